@@ -1,0 +1,3 @@
+before
+#include <test/inner.glsl>
+after
