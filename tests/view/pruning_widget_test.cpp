@@ -1,0 +1,166 @@
+// Pruning through right clicks on the shown widget: where a cut falls, what it
+// removes and prints, deferred cuts, the cut lines, and the attachments a cut
+// or a new bend makes obsolete.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/treebuilders.h"
+#include "tools_support.h"
+
+namespace {
+
+using namespace toolstest;
+
+class PruningTest : public ToolTest {};
+
+// Where the pixel lies along the internode's screen image, 0 at its base.
+float screenFraction(const QPoint& pixel, const Internode* node)
+{
+    const glm::vec2 a(w().projectToScreen(node->position, w().camera.mvp));
+    const glm::vec2 b(w().projectToScreen(node->position + node->direction, w().camera.mvp));
+    const glm::vec2 p(pixel.x(), pixel.y());
+    return glm::clamp(glm::length(p - a) / glm::length(b - a), 0.0f, 1.0f);
+}
+
+TEST_F(PruningTest, RightClickCutsAtTheClickedPoint)
+{
+    struct Case {
+        const char* name;
+        Internode* FanTree::*node;
+        float fraction;
+        bool immediate;
+    };
+    const std::vector<Case> cases = {
+        {"the leader, at once", &FanTree::a, 0.4f, true},
+        {"the side branch, at once", &FanTree::s, 0.7f, true},
+        {"a young shoot, applied later", &FanTree::t, 0.5f, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FanTree fan;
+        showTrees({fan.tree});
+        w().mode = ModePruning;
+        w().cutImmediately = c.immediate;
+        Internode* node = fan.*(c.node);
+        const float length = glm::length(node->direction);
+        const TreeCensus before = takeCensus(fan.root);
+        const TreeCensus below = takeCensus(node);
+        const QPoint pixel = pixelAlong(node, c.fraction);
+        const float expected = screenFraction(pixel, node);
+
+        std::string printed = stdoutOf([&] { rightClick(pixel); });
+        if (!c.immediate) {
+            EXPECT_FALSE(node->removed);
+            ASSERT_EQ(w().selection->entries.size(), 1u);
+            EXPECT_EQ(w().selection->entries[0].pickIndex, idOf(node));
+            printed = stdoutOf([&] { w().applyPruning(); });
+        }
+
+        ASSERT_TRUE(node->removed);
+        EXPECT_NEAR(glm::length(node->direction), expected * length, 0.01f * length);
+        EXPECT_EQ(node->children[0], nullptr);
+        EXPECT_EQ(node->children[1], nullptr);
+        const TreeCensus after = takeCensus(fan.root);
+        EXPECT_EQ(after.internodes, before.internodes - below.internodes);
+        EXPECT_EQ(after.buds, before.buds - below.buds);
+        // One light and resource pass, no growth.
+        EXPECT_EQ(countOf(printed, "tree: "), 1);
+        EXPECT_EQ(countOf(printed, "Number of internodes"), 0);
+        EXPECT_EQ(w().selection->entries.size(), 0u);
+        EXPECT_EQ(w().selection->cutLines.size(), 2u);
+    }
+}
+
+TEST_F(PruningTest, CutLinesStayUntilAnUploadingRebuild)
+{
+    FanTree fan;
+    showTrees({fan.tree});
+    w().mode = ModePruning;
+    rightClick(pixelAlong(fan.b, 0.5f));
+    ASSERT_TRUE(fan.b->removed);
+    // Above the first cut: the first cut's stub goes, its line stays.
+    rightClick(pixelAlong(fan.a, 0.5f));
+    ASSERT_TRUE(fan.a->removed);
+    EXPECT_EQ(w().selection->cutLines.size(), 4u);
+    w().rebuildGeometry(false);
+    EXPECT_EQ(w().selection->cutLines.size(), 4u);
+    w().rebuildGeometry(true);
+    EXPECT_EQ(w().selection->cutLines.size(), 0u);
+}
+
+TEST_F(PruningTest, NothingIsCutWithoutANodeBelowARoot)
+{
+    FanTree fan;
+    FanTree second(glm::vec3(-6.5f, 0.0f, 0.0f));
+    showTrees({fan.tree, second.tree});
+    w().mode = ModePruning;
+    const std::uint64_t first = hashTree(fan.root);
+    const std::uint64_t other = hashTree(second.root);
+
+    w().cutImmediately = false;
+    rightClick(QPoint(600, 40));  // the sky
+    EXPECT_TRUE(w().selection->entries.empty());
+
+    w().cutImmediately = true;
+    const QPoint trunk = pixelAlong(second.root, 0.5f);
+    rightClick(trunk);
+    EXPECT_EQ(w().pickedId, idOf(second.root));
+    EXPECT_FALSE(second.root->removed);
+    EXPECT_EQ(hashTree(second.root), other);
+    EXPECT_EQ(hashTree(fan.root), first);
+}
+
+// A weight on c, whose chain runs from b, pulled down to the ground.
+void hangWeightOnC(FanTree& fan)
+{
+    w().mode = ModeWeighting;
+    rightClick(pixelAlong(fan.c, 0.5f));
+    ASSERT_EQ(w().bendTarget.state, 2);
+    hoverAt(pixelOf(glm::vec3(fan.c->position.x, 0.0f, 0.0f)) + QPoint(0, 3));
+    rightClick(pixelAlong(fan.c, 0.5f));
+    ASSERT_EQ(w().attachments.weights.size(), 1u);
+    ASSERT_EQ(w().attachments.weights[0].chainBase, fan.b);
+}
+
+TEST_F(PruningTest, CutsAndNewBendsDropTheAttachmentsTheyMakeObsolete)
+{
+    struct Case {
+        const char* name;
+        int mode;
+        Internode* FanTree::*clicked;
+        bool dropped;
+    };
+    const std::vector<Case> cases = {
+        {"cut at the picked node", ModePruning, &FanTree::c, false},
+        {"cut elsewhere", ModePruning, &FanTree::t, false},
+        {"cut at the chain's base", ModePruning, &FanTree::b, true},
+        {"cut below the chain", ModePruning, &FanTree::a, true},
+        {"new bend from the same base", ModeWeighting, &FanTree::c, true},
+        {"new bend elsewhere", ModeSpreading, &FanTree::t, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FanTree fan;
+        showTrees({fan.tree});
+        w().cutImmediately = false;
+        const std::uint64_t straight = hashTree(fan.root);
+        hangWeightOnC(fan);
+        const std::uint64_t bent = hashTree(fan.root);
+        ASSERT_NE(bent, straight);
+
+        w().mode = c.mode;
+        const std::string printed = stdoutOf([&] { rightClick(pixelAlong(fan.*(c.clicked), 0.5f)); });
+        EXPECT_EQ(w().attachments.weights.size(), c.dropped ? 0u : 1u);
+        EXPECT_EQ(hashTree(fan.root), c.dropped ? straight : bent);
+        // Restored shoots get their light again at once.
+        EXPECT_EQ(countOf(printed, "tree: "), c.dropped ? 1 : 0);
+        if (c.mode == ModeWeighting) {
+            EXPECT_EQ(w().bendTarget.state, c.dropped ? 0 : 2);
+        }
+    }
+}
+
+}  // namespace
