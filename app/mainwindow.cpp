@@ -319,7 +319,9 @@ void MainWindow::showStartupDisclaimer()
 void MainWindow::generateSeasons()
 {
     for (int round = 0; round < ui->spinBoxNSezon->value(); ++round) {
-        ui->widget->growStep();
+        // A refused season would be refused again: the status bar says why.
+        if (!ui->widget->growStep())
+            break;
         ui->widget->rebuildGeometry(true);
         repaint();
     }

@@ -16,12 +16,32 @@ constexpr float maxBudResources = 10000.0f;
 // can be told why a runaway growth curve grew nothing.
 extern int budsOverResourceLimit;
 
+// The most internodes one iteration may add over all trees. The time of an
+// iteration grows with what it adds times the size of the tree, so a curve
+// asking for more would hold the program for many minutes.
+constexpr long long maxIterationInternodes = 1000000;
+
+enum class GrowthRefusal {
+    None,
+    CurveInvalid,       // the growth curve does not compile
+    TooManyInternodes,  // the buds would grow more than maxIterationInternodes
+};
+
+struct GrowthOutcome {
+    GrowthRefusal refusal = GrowthRefusal::None;
+    // The internodes the buds' amounts asked for, one per whole unit.
+    long long requestedInternodes = 0;
+
+    bool grown() const { return refusal == GrowthRefusal::None; }
+};
+
 // Runs one growth iteration.
-void simulationStep();
+GrowthOutcome simulationStep();
 
 // One iteration over every tree of allTrees; prints the internode count and
-// the elapsed seconds to standard output.
-void runSimulationIteration();
+// the elapsed seconds to standard output. A refused iteration changes nothing:
+// no bud bursts, no tree ages and nothing is printed.
+GrowthOutcome runSimulationIteration();
 
 // Resets the environment and replaces every tree by one new tree.
 void restartWithOneTree();

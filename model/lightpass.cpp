@@ -134,7 +134,29 @@ void allocate(Tree* tree, double curveValue)
     }
 }
 
+// The growth curve at the tree's next age gives the root its amount, which
+// the allocation model hands down to the buds. Returns whether the curve
+// compiled; when it did not, the root keeps its previous amount.
+bool allocateByGrowthCurve(Tree* tree)
+{
+    Internode* root = tree->root;
+    bool ok = false;
+    const double value = evaluateGrowthCurve(growthCurveExpression, tree->age + 1.0, ok);
+    if (ok)
+        root->KolicinaResources = static_cast<float>(static_cast<double>(root->resourcesQ) * value);
+    else
+        qDebug().nospace() << "napaka pri prevajanju rastne krivulje " << growthCurveExpression.c_str();
+    if (root->KolicinaResources < 0.0f)
+        root->KolicinaResources = 0.0f;
+
+    allocate(tree, value);
+    return ok;
+}
+
 }  // namespace
+
+bool allocationCurveFailed = false;
+int treesWithoutYoungBuds = 0;
 
 void lightAndAllocationPass()
 {
@@ -151,6 +173,8 @@ void lightAndAllocationPass()
     for (int& bin : store.bins)
         bin = 0;
 
+    allocationCurveFailed = false;
+    treesWithoutYoungBuds = 0;
     for (Tree* tree : allTrees) {
         Internode* root = tree->root;
         SumQUp(root);
@@ -159,16 +183,19 @@ void lightAndAllocationPass()
         CollectLightHistogram(root, tree, exposureSum, youngBuds, store.bins, HistogramStore::binCount);
         printTreeLines(tree, store);
         notifyHistogramChanged();
+        if (youngBuds == 0 && allocationModel != 0)
+            ++treesWithoutYoungBuds;
 
-        bool ok = false;
-        const double value = evaluateGrowthCurve(growthCurveExpression, tree->age + 1.0, ok);
-        if (ok)
-            root->KolicinaResources = static_cast<float>(static_cast<double>(root->resourcesQ) * value);
-        else
-            qDebug().nospace() << "napaka pri prevajanju rastne krivulje " << growthCurveExpression.c_str();
-        if (root->KolicinaResources < 0.0f)
-            root->KolicinaResources = 0.0f;
+        if (!allocateByGrowthCurve(tree))
+            allocationCurveFailed = true;
+    }
+}
 
-        allocate(tree, value);
+void reallocateResources()
+{
+    allocationCurveFailed = false;
+    for (Tree* tree : allTrees) {
+        if (!allocateByGrowthCurve(tree))
+            allocationCurveFailed = true;
     }
 }

@@ -11,6 +11,20 @@ struct Tree;
 // line per tree to standard output and notifies the histogram once per tree.
 void lightAndAllocationPass();
 
+// The allocation half of the pass again, with the current growth curve, on the
+// light of the last pass: what a pass would hand the buds now.
+void reallocateResources();
+
+// Whether the growth curve of the last pass or reallocation did not compile:
+// the buds then hold no allocation that the curve gave them.
+extern bool allocationCurveFailed;
+
+// How many trees the last pass found without a young bud. Only young buds
+// gather light, so such a tree is given nothing and can never grow again
+// (except under allocation model 0, which gives every bud a fixed amount and
+// counts none here).
+extern int treesWithoutYoungBuds;
+
 // Sums resourcesQ and the live bud count (resourcesNumPopkov) of the subtree
 // into every internode; keeps the previous Q in previousQ.
 void SumQUp(Internode* node);

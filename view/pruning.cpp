@@ -171,6 +171,7 @@ void WidgetRisanje::applyPruning()
 
     environment.applyQueuedShadows();
     lightAndAllocationPass();
+    reportTreesThatCannotGrow();
 
     // Empties the selection and the pick table with every other tree pointer.
     forgetTreePointers();

@@ -1,6 +1,7 @@
 #include "view/widgetrisanje.h"
 
 #include <QCoreApplication>
+#include <QLocale>
 #include <QOpenGLContext>
 #include <QStringList>
 
@@ -102,10 +103,23 @@ void WidgetRisanje::forgetTreePointers()
         treesChangedCallback();
 }
 
-void WidgetRisanje::growStep()
+bool WidgetRisanje::growStep()
 {
+    const GrowthOutcome outcome = simulationStep();
+    if (!outcome.grown()) {
+        if (statusMessageCallback) {
+            const QLocale english(QLocale::English);
+            statusMessageCallback(
+                outcome.refusal == GrowthRefusal::CurveInvalid
+                    ? QStringLiteral("The growth curve is not valid: nothing was grown")
+                    : QStringLiteral("Nothing was grown: the curve asks for %1 new internodes, over the limit of "
+                                     "%2. Lower it")
+                          .arg(english.toString(outcome.requestedInternodes),
+                               english.toString(maxIterationInternodes)));
+        }
+        return false;
+    }
     clearOperations();
-    simulationStep();
     // A step can shed subtrees: what pointed into them is gone.
     forgetTreePointers();
     needsRepaint = true;
@@ -114,6 +128,22 @@ void WidgetRisanje::growStep()
         statusMessageCallback(
             QStringLiteral("The growth curve gave a bud more than the limit of %1 units: that bud grew nothing")
                 .arg(static_cast<double>(maxBudResources)));
+    reportTreesThatCannotGrow();
+    return true;
+}
+
+void WidgetRisanje::reportTreesThatCannotGrow()
+{
+    if (treesWithoutYoungBuds == 0 || !statusMessageCallback)
+        return;
+    // Short enough to read whole in the status bar of a window at its default size.
+    statusMessageCallback(
+        treesWithoutYoungBuds == 1
+            ? QStringLiteral("A tree can no longer grow: none of its buds is young enough to gather light. Grow "
+                             "again starts anew")
+            : QStringLiteral("%1 trees can no longer grow: none of their buds is young enough to gather light. Grow "
+                             "again starts anew")
+                  .arg(treesWithoutYoungBuds));
 }
 
 void WidgetRisanje::resetTrees()
@@ -159,13 +189,13 @@ void WidgetRisanje::rebuildGeometry(bool upload)
 void WidgetRisanje::growOrRestart(bool restart)
 {
     const auto start = std::chrono::steady_clock::now();
-    // Both paths empty the lists of applied tools first.
+    // Both paths empty the lists of applied tools, unless the growth step is
+    // refused: that changes nothing.
     if (restart) {
         resetTrees();
         rebuildGeometry(true);
         lightAndAllocationPass();
-    } else {
-        growStep();
+    } else if (growStep()) {
         rebuildGeometry(true);
     }
     const auto elapsed = std::chrono::steady_clock::now() - start;

@@ -179,9 +179,16 @@ public:
     // Scene commands (widgetrisanje.cpp).
     void onTimerTick();
     void growOrRestart(bool restart);
-    // One growth iteration; tells the status bar when the growth curve gave a
-    // bud more than maxBudResources, which then grew nothing.
-    void growStep();
+    // One growth iteration; returns whether it grew, and tells the status bar
+    // why it did not (the growth curve does not compile, or asks for more than
+    // maxIterationInternodes). Tells it too when the growth curve gave a bud
+    // more than maxBudResources, which then grew nothing, and when a tree can
+    // no longer grow. A refused iteration changes nothing: the applied tools
+    // and the marked cuts stay.
+    bool growStep();
+    // Tells the status bar when the last light pass left a tree without a
+    // young bud: such a tree gathers no light and never grows again.
+    void reportTreesThatCannotGrow();
     void resetTrees();
     void rebuildGeometry(bool upload);
     void clearOperations();

@@ -6,12 +6,18 @@
 // controls, and failures leaving the event loop. Run in the sanitizer build too
 // (label asan).
 
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
+#include <mutex>
 #include <new>
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <QAbstractButton>
@@ -130,6 +136,40 @@ private:
     std::vector<float> saved_;
     bool probabilistic_;
     std::string curve_;
+};
+
+// Ends the test program, saying what it waited for, when it is still running
+// `seconds` after this was made and before it went: a command expected to
+// return at once fails instead of holding the test for as long as it runs.
+class Deadline {
+public:
+    Deadline(int seconds, std::string what)
+        : watcher_([this, seconds, what = std::move(what)] {
+              std::unique_lock<std::mutex> lock(mutex_);
+              if (!ended_.wait_for(lock, std::chrono::seconds(seconds), [this] { return done_; })) {
+                  std::fprintf(stderr, "FAIL: %s still running after %d s\n", what.c_str(), seconds);
+                  std::abort();
+              }
+          })
+    {
+    }
+    ~Deadline()
+    {
+        {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            done_ = true;
+        }
+        ended_.notify_all();
+        watcher_.join();
+    }
+    Deadline(const Deadline&) = delete;
+    Deadline& operator=(const Deadline&) = delete;
+
+private:
+    std::mutex mutex_;
+    std::condition_variable ended_;
+    bool done_ = false;
+    std::thread watcher_;  // last: it starts once the others exist
 };
 
 // Replaces a spin box's text by `text` through the keyboard and commits it.
@@ -429,33 +469,78 @@ private slots:
         QVERIFY(!window.findChild<QStatusBar*>()->currentMessage().isEmpty());
     }
 
+    // The season commands and the growth iteration, on the curve typed first
+    // (none: the one before): what grows, how the trees age, what the status
+    // bar says, and that the view follows. A command that must be refused at
+    // once fails the test within a bound instead of holding it.
     void seasonCommandsGrowAndTheViewFollows()
     {
+        const ParameterSnapshot snapshot;
         ShownWindow shown;
         MainWindow& window = shown.window;
         WidgetRisanje& widget = view(window);
-        openPage(window, "page_4");
+        QStatusBar& statusBar = *window.findChild<QStatusBar*>();
+        const QString brokenCurve = QStringLiteral("40*tanh(0.2/(x-1)");  // a bracket missing
+        const QString notValid = QStringLiteral("The growth curve is not valid: nothing was grown");
+        const QString overLimit = QStringLiteral("new internodes, over the limit of 1,000,000. Lower it");
         struct Row {
-            const char* button;
-            int seasons;
+            const char* command;  // a button, or the growth iteration's action
+            int times;            // seasons, or clicks of the action
+            QString curve;
+            int grown;  // iterations that grow
             bool restarts;
+            QString told;  // in the status bar afterwards
         };
-        for (const Row& row : std::vector<Row>{{"pushButtonGenerirja", 0, false},
-                                               {"pushButtonGenerirja", 2, false},
-                                               {"pushButtonClearAndGen", 0, true},
-                                               {"pushButtonClearAndGen", 3, true}}) {
-            const QByteArray label = QByteArray(row.button) + " " + QByteArray::number(row.seasons);
-            typeInto(control<QSpinBox>(window, "spinBoxNSezon"), QString::number(row.seasons));
+        const std::vector<Row> rows = {
+            {"pushButtonGenerirja", 0, {}, 0, false, {}},
+            {"pushButtonGenerirja", 2, {}, 2, false, {}},
+            {"pushButtonClearAndGen", 0, {}, 0, true, {}},
+            {"pushButtonClearAndGen", 3, {}, 3, true, {}},
+            // Refused without ageing the tree, which would leave it no young bud.
+            {"actionIzvedi_iteracijo_rasti", 3, brokenCurve, 0, false, notValid},
+            {"pushButtonGenerirja", 3, brokenCurve, 0, false, notValid},
+            {"actionIzvedi_iteracijo_rasti", 1, QStringLiteral("40*tanh(0.2/(x-1))+2.0"), 1, false, {}},
+            // This season spends what the curve before gave; the next would add
+            // millions of internodes.
+            {"pushButtonGenerirja", 1, QStringLiteral("1000"), 1, false, {}},
+            {"actionIzvedi_iteracijo_rasti", 1, QStringLiteral("1000"), 0, false, overLimit},
+            {"actionIzvedi_iteracijo_rasti", 1, QStringLiteral("1"), 1, false, {}},
+        };
+        for (const Row& row : rows) {
+            const QByteArray label = QByteArray(row.command) + " " + QByteArray::number(row.times) + " " +
+                                     row.curve.toUtf8();
+            if (!row.curve.isEmpty()) {
+                openPage(window, "pageEnvParams");
+                auto* curve = control<QLineEdit>(window, "lineEditRastnaKrivulja");
+                QTest::keyClick(curve, Qt::Key_A, Qt::ControlModifier);
+                QTest::keyClicks(curve, row.curve);
+            }
+            openPage(window, "page_4");
+            typeInto(control<QSpinBox>(window, "spinBoxNSezon"), QString::number(row.times));
             const int ageBefore = allTrees.front()->age;
+            const int internodesBefore = allTrees.front()->root->internodeCount;
+            statusBar.clearMessage();
             std::string printed;
             {
+                const Deadline deadline(120, label.constData());
                 StreamCapture out(std::cout);
-                QTest::mouseClick(control<QPushButton>(window, row.button), Qt::LeftButton);
+                if (QAction* growth = action(window, row.command)) {
+                    for (int click = 0; click < row.times; ++click)
+                        clickToolBar(window, growth);
+                } else {
+                    QTest::mouseClick(control<QPushButton>(window, row.command), Qt::LeftButton);
+                }
                 printed = out.text();
             }
-            QVERIFY2(countOf(printed, "Number of internodes: ") == row.seasons, label.constData());
+            QVERIFY2(countOf(printed, "Number of internodes: ") == row.grown, label.constData());
             QCOMPARE(allTrees.size(), std::size_t{1});
-            QCOMPARE(allTrees.front()->age, (row.restarts ? 0 : ageBefore) + row.seasons);
+            QCOMPARE(allTrees.front()->age, (row.restarts ? 0 : ageBefore) + row.grown);
+            if (!row.restarts)
+                QCOMPARE(allTrees.front()->root->internodeCount > internodesBefore, row.grown > 0);
+            if (row.told.isEmpty())
+                QCOMPARE(statusBar.currentMessage(), QString());
+            else
+                QVERIFY2(statusBar.currentMessage().contains(row.told), qPrintable(statusBar.currentMessage()));
             checkViewFollowsTheTrees(widget);
             // A hover in navigation mode reads the pick table, at the next tick.
             widget.mode = ModeNavigation;

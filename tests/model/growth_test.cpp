@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "model/growth.h"
+#include "model/lightpass.h"
 #include "modelfixture.h"
 
 namespace {
@@ -297,6 +298,27 @@ TEST_F(Growth, StepPrintsSSForARootBudAndTheCountOfLiveInternodesOfAllTrees)
     EXPECT_EQ(recording().clearShadowQueuesCalls, 1);
     EXPECT_EQ(recording().applyQueuedShadowsCalls, 1);
     EXPECT_EQ(recording().computeQueuedCalls, 2);
+}
+
+TEST_F(Growth, ACurveThatDoesNotCompileGrowsNothingAndOnceMendedGrowsAtOnce)
+{
+    Tree* tree = growTree(3);
+    const int age = tree->age;
+    const int internodes = takeCensus(tree->root).internodes;
+    growthCurveExpression = "2+";
+    StreamCapture out(std::cout);
+    DebugCapture debug;
+    // A pass under it (after a cut, say) leaves the buds no allocation.
+    lightAndAllocationPass();
+    for (int click = 0; click < 3; ++click)
+        EXPECT_EQ(simulationStep().refusal, GrowthRefusal::CurveInvalid);
+    EXPECT_EQ(tree->age, age);
+    EXPECT_EQ(takeCensus(tree->root).internodes, internodes);
+
+    growthCurveExpression = "40*tanh(0.2/(x-1))+2.0";
+    EXPECT_TRUE(simulationStep().grown());
+    EXPECT_EQ(tree->age, age + 1);
+    EXPECT_GT(takeCensus(tree->root).internodes, internodes);
 }
 
 TEST_F(Growth, SameSeedGrowsTheSameTreeNodeForNode)

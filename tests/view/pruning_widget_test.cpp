@@ -32,16 +32,26 @@ TEST_F(PruningTest, RightClickCutsAtTheClickedPoint)
         Internode* FanTree::*node;
         float fraction;
         bool immediate;
+        bool sideBranchGone;  // cut before, so that the cut leaves no young bud
     };
     const std::vector<Case> cases = {
-        {"the leader, at once", &FanTree::a, 0.4f, true},
-        {"the side branch, at once", &FanTree::s, 0.7f, true},
-        {"a young shoot, applied later", &FanTree::t, 0.5f, false},
+        {"the leader, at once", &FanTree::a, 0.4f, true, false},
+        {"the side branch, at once", &FanTree::s, 0.7f, true, false},
+        {"a young shoot, applied later", &FanTree::t, 0.5f, false, false},
+        {"the last shoot, applied later", &FanTree::a, 0.5f, false, true},
     };
+    std::vector<QString> told;
+    w().statusMessageCallback = [&told](const QString& text) { told.push_back(text); };
+    struct Forget {
+        ~Forget() { w().statusMessageCallback = nullptr; }
+    } forget;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         FanTree fan;
+        if (c.sideBranchGone)
+            fan.s->Cut(fan.tree->age);
         showTrees({fan.tree});
+        told.clear();
         w().mode = ModePruning;
         w().cutImmediately = c.immediate;
         Internode* node = fan.*(c.node);
@@ -71,6 +81,10 @@ TEST_F(PruningTest, RightClickCutsAtTheClickedPoint)
         EXPECT_EQ(countOf(printed, "Number of internodes"), 0);
         EXPECT_EQ(w().selection->entries.size(), 0u);
         EXPECT_EQ(w().selection->cutLines.size(), 2u);
+        // A tree left without young buds can never grow again.
+        EXPECT_EQ(told.size(), c.sideBranchGone ? 1u : 0u);
+        for (const QString& text : told)
+            EXPECT_TRUE(text.startsWith("A tree can no longer grow")) << text.toStdString();
     }
 }
 

@@ -209,7 +209,7 @@ TEST(WidgetScene, GenerationLineCountsTheInternodesOfTheStep)
     EXPECT_EQ(widget->branchPoints.size(), 1u);
 }
 
-TEST(WidgetScene, AGrowthCurveOverTheBudLimitIsToldInTheStatusBar)
+TEST(WidgetScene, WhyATreeDoesNotGrowIsToldInTheStatusBar)
 {
     TestWidget widget;
     ASSERT_TRUE(widget.ready()) << widget.failure();
@@ -228,8 +228,13 @@ TEST(WidgetScene, AGrowthCurveOverTheBudLimitIsToldInTheStatusBar)
         {"20000", [](WidgetRisanje& w) { w.growOrRestart(false); }, overLimit},
         {"20000", [](WidgetRisanje& w) { w.growStep(); }, overLimit},
         {"2", [](WidgetRisanje& w) { w.growOrRestart(false); }, {}},
-        // A curve that does not compile leaves the bud a NaN, which is reset too.
-        {"2+", [](WidgetRisanje& w) { w.growOrRestart(false); }, {}},
+        // A curve that does not compile grows nothing, and says so.
+        {"2+", [](WidgetRisanje& w) { w.growOrRestart(false); },
+         {QStringLiteral("The growth curve is not valid: nothing was grown")}},
+        // Nothing grows three times: the bud of the first is too old to gather light.
+        {"0", [](WidgetRisanje& w) { for (int i = 0; i < 3; ++i) w.growOrRestart(false); },
+         {QStringLiteral("A tree can no longer grow: none of its buds is young enough to gather light. Grow again "
+                         "starts anew")}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.curve);
