@@ -3,9 +3,36 @@
 #include <algorithm>
 #include <cmath>
 
+#include <QFontMetricsF>
 #include <QPainter>
 
 #include "model/histogramstore.h"
+
+namespace {
+
+// The scale's labels stand right-aligned in this width left of the axis.
+constexpr int scaleLabelWidth = 32;
+
+// The widget's font, or a smaller one (in half points) where the widest label,
+// "100 %", would not fit in the labels' width: in some fonts it does not at
+// the usual size, and a cut label reads "00 %".
+QFont scaleLabelFont(QFont font, QPaintDevice* device)
+{
+    const QString widest = QStringLiteral("100 %");
+    const bool inPoints = font.pointSizeF() > 0.0;
+    qreal size = inPoints ? font.pointSizeF() : font.pixelSize();
+    const qreal step = inPoints ? 0.5 : 1.0;
+    while (QFontMetricsF(font, device).horizontalAdvance(widest) > scaleLabelWidth && size > 2.0 * step) {
+        size -= step;
+        if (inPoints)
+            font.setPointSizeF(size);
+        else
+            font.setPixelSize(static_cast<int>(size));
+    }
+    return font;
+}
+
+}  // namespace
 
 PaintHistogram::PaintHistogram(QWidget* parent) : QWidget(parent) {}
 
@@ -72,10 +99,15 @@ void PaintHistogram::paintEvent(QPaintEvent*)
     painter.drawLine(0, 5, 10, 5);
 
     painter.resetTransform();
+    const QFont font = painter.font();
+    painter.setFont(scaleLabelFont(font, this));
     const int scaleTop = empty ? 0 : static_cast<int>(std::round(topCount * 100.0f / total));
-    painter.drawText(QRect(0, 0, 32, 10), Qt::AlignRight | Qt::AlignVCenter, QString::number(scaleTop) + " %");
-    painter.drawText(QRect(0, static_cast<int>(plotHeight - 10.0f), 32, 10), Qt::AlignRight | Qt::AlignVCenter,
-                     "0 %");
+    // Not clipped to their boxes, which are lower than a line: the font fits
+    // the widest label across, and the digits stand within a line's height.
+    const int flags = Qt::AlignRight | Qt::AlignVCenter | Qt::TextDontClip;
+    painter.drawText(QRect(0, 0, scaleLabelWidth, 10), flags, QString::number(scaleTop) + " %");
+    painter.drawText(QRect(0, static_cast<int>(plotHeight - 10.0f), scaleLabelWidth, 10), flags, "0 %");
+    painter.setFont(font);
 
     painter.resetTransform();
     painter.drawText(QRect(0, h - 15, w, 15), Qt::AlignCenter, "Light interception");

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <vector>
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -18,6 +19,7 @@
 #include "model/lightpass.h"
 #include "model/tree.h"
 #include "support/paintcounter.h"
+#include "support/screenshot.h"
 #include "support/streamcapture.h"
 
 namespace {
@@ -29,22 +31,23 @@ int barLeft(int k) { return 40 + 80 * k; }
 const QRect topLabel(0, 0, 32, 10), bottomLabel(0, 290, 32, 10);
 
 template <typename Widget>
-QImage render(Widget& widget)
+QImage render(Widget& widget, int ratio = 1)
 {
     widget.resize(chartWidth, chartHeight);
-    QImage image(widget.size(), QImage::Format_RGB32);
+    QImage image(widget.size() * ratio, QImage::Format_RGB32);
+    image.setDevicePixelRatio(ratio);
     image.fill(Qt::black);
     widget.render(&image);
     return image;
 }
 
-QImage renderChart(std::initializer_list<int> values)
+QImage renderChart(const std::vector<int>& values, int ratio = 1)
 {
     int* bins = histogramStore().bins;
     std::fill(bins, bins + HistogramStore::binCount, 0);
     std::copy(values.begin(), values.end(), bins);
     PaintHistogram chart;
-    return render(chart);
+    return render(chart, ratio);
 }
 
 bool isBarColour(QRgb pixel, int k) { return pixel == qRgb(255, (255 * k) / 10, 0); }
@@ -61,10 +64,17 @@ int countPixels(const QImage& image, const QRect& region, const std::function<bo
     return n;
 }
 
-// Whether `box` of the chart shows `text` as a scale label is drawn: right-aligned,
-// axis pen, the widget's font, on white, through the same paint path.
-bool showsLabel(const QImage& chart, const QRect& box, const QString& text)
+// Whether the chart shows `text` whole as the scale label right-aligned at
+// `box`'s right edge: in the widget's font or a smaller one (in half points),
+// the text drawn by hand with nothing clipped, somewhere away from the edges,
+// lies wholly between the widget's left edge and the axis, and the chart shows
+// those very pixels there. A label cut at the widget's edge matches no size.
+bool showsWholeLabel(const QImage& chart, const QRect& box, const QString& text)
 {
+    const int ratio = static_cast<int>(chart.devicePixelRatio());
+    // Left of the axis and its ticks, within the widget.
+    const QRect left = QRect(0, box.top() - 5, 34, box.height() + 10).intersected(QRect(0, 0, chartWidth, chartHeight));
+    const QPoint away = QPoint(40, 40) - left.topLeft();
     struct Probe : QWidget {
         QString text;
         QRect box;
@@ -73,15 +83,26 @@ bool showsLabel(const QImage& chart, const QRect& box, const QString& text)
             QPainter painter(this);
             painter.fillRect(rect(), Qt::white);
             painter.setPen(QColor(64, 64, 64));
-            painter.drawText(box, Qt::AlignRight | Qt::AlignVCenter, text);
+            painter.drawText(box, Qt::AlignRight | Qt::AlignVCenter | Qt::TextDontClip, text);
         }
     } probe;
     probe.text = text;
-    probe.box = box;
-    const QImage expected = render(probe);
-    return chart.copy(box) == expected.copy(box);
+    probe.box = box.translated(away);
+    auto inPixels = [ratio](const QRect& r) { return QRect(r.topLeft() * ratio, r.size() * ratio); };
+    auto isInk = [](QRgb p) { return p != qRgb(255, 255, 255); };
+    const QFont font = probe.font();
+    for (qreal size = font.pointSizeF(); size >= 4.0; size -= 0.5) {
+        QFont smaller = font;
+        smaller.setPointSizeF(size);
+        probe.setFont(smaller);
+        const QImage drawn = render(probe, ratio);
+        const QRect where = inPixels(left.translated(away));
+        const int ink = countPixels(drawn, where, isInk);
+        if (ink > 0 && ink == countPixels(drawn, drawn.rect(), isInk) && drawn.copy(where) == chart.copy(inPixels(left)))
+            return true;
+    }
+    return false;
 }
-
 
 }  // namespace
 
@@ -106,15 +127,40 @@ private slots:
         QCOMPARE(countPixels(image, QRect(barLeft(3), 0, 7 * 80, chartHeight), isBarLike), 0);
         QCOMPARE(image.pixel(40, 100), qRgb(64, 64, 64));  // the axes
         QCOMPARE(image.pixel(500, baseLine), qRgb(64, 64, 64));
-        QVERIFY(showsLabel(image, topLabel, "50 %"));
-        QVERIFY(showsLabel(image, bottomLabel, "0 %"));
 
         // Bins 1, 99: the scale tops at 99 %; one bud is 300 / 99, about 3 pixels,
         // less than the 10-pixel margin, so bin 0 has no bar.
         const QImage edge = renderChart({1, 99});
         QCOMPARE(countPixels(edge, QRect(barLeft(0), 0, 70, chartHeight), isBarLike), 0);
         QVERIFY(isBarColour(edge.pixel(barLeft(1) + 2, 10), 1));
-        QVERIFY(showsLabel(edge, topLabel, "99 %"));
+    }
+
+    // The scale's labels read whole at each scale top, on a screen of pixel
+    // ratio 1 or 2, in this system's fonts.
+    void scaleLabelsReadWhole_data()
+    {
+        QTest::addColumn<std::vector<int>>("bins");
+        QTest::addColumn<QString>("top");
+        QTest::addColumn<int>("ratio");
+        for (int ratio : {1, 2}) {
+            auto row = [ratio](const char* name) -> QTestData& { return QTest::addRow("%s, ratio %d", name, ratio); };
+            row("one bud in the brightest class") << std::vector<int>{0, 0, 0, 0, 0, 0, 0, 0, 0, 1} << "100 %" << ratio;
+            row("99 of 100") << std::vector<int>{1, 99} << "99 %" << ratio;
+            row("2 of 4") << std::vector<int>{1, 1, 2} << "50 %" << ratio;
+            row("evenly") << std::vector<int>(10, 3) << "10 %" << ratio;
+            row("none") << std::vector<int>{} << "0 %" << ratio;
+        }
+    }
+
+    void scaleLabelsReadWhole()
+    {
+        QFETCH(std::vector<int>, bins);
+        QFETCH(QString, top);
+        QFETCH(int, ratio);
+        const QImage image = renderChart(bins, ratio);
+        widgettest::keepScreenshot(image, QStringLiteral("histogram ") + QTest::currentDataTag());
+        QVERIFY(showsWholeLabel(image, topLabel, top));
+        QVERIFY(showsWholeLabel(image, bottomLabel, "0 %"));
     }
 
     void emptyHistogramDrawsTheFrameOnly()
@@ -125,8 +171,6 @@ private slots:
         QCOMPARE(countPixels(image, image.rect(), isBluish), 0);
         QCOMPARE(image.pixel(40, 100), qRgb(64, 64, 64));
         QCOMPARE(image.pixel(500, baseLine), qRgb(64, 64, 64));
-        QVERIFY(showsLabel(image, topLabel, "0 %"));
-        QVERIFY(showsLabel(image, bottomLabel, "0 %"));
         // Class labels under the base line, the title along the bottom, the
         // rotated axis title along the left edge.
         auto isInk = [](QRgb p) { return qRed(p) < 200; };
