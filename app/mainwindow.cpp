@@ -319,8 +319,9 @@ void MainWindow::showStartupDisclaimer()
 void MainWindow::generateSeasons()
 {
     for (int round = 0; round < ui->spinBoxNSezon->value(); ++round) {
-        // A refused season would be refused again: the status bar says why.
-        if (!ui->widget->growStep())
+        // A refused season would be refused again: the status bar says which
+        // and why.
+        if (!ui->widget->growStep(round + 1, ui->spinBoxNSezon->value()))
             break;
         ui->widget->rebuildGeometry(true);
         repaint();

@@ -1,6 +1,8 @@
 #include "model/growth.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <iostream>
 
 #include "environment/environment.h"
@@ -13,31 +15,42 @@
 
 namespace {
 
-// What the buds' amounts would grow: a bud bursts once per whole unit it holds,
-// handing the rest on. Amounts the burst resets (invalid or over
-// maxBudResources) grow nothing.
-long long internodesToGrow()
+// What the buds of one tree would grow with their current amounts.
+struct BudsAhead {
+    long long internodes = 0;   // one per whole unit of each valid amount
+    float largestAmount = 0.0f;
+    bool anyNaN = false;  // the allocation failed (model 3 with every bud gated off)
+};
+
+BudsAhead budsAhead(Internode* root)
 {
-    long long total = 0;
-    for (Tree* tree : allTrees) {
-        walkPreOrder(tree->root, [&total](Internode* node) {
-            if (node->removed)
-                return false;
-            if (node->isBud) {
-                const float amount = node->KolicinaResources;
-                if (amount >= 1.0f && amount <= maxBudResources)
-                    total += static_cast<long long>(amount);
-                return false;
-            }
-            return true;
-        });
-    }
-    return total;
+    BudsAhead ahead;
+    walkPreOrder(root, [&ahead](Internode* node) {
+        if (node->removed)
+            return false;
+        if (node->isBud) {
+            const float amount = node->KolicinaResources;
+            if (std::isnan(amount))
+                ahead.anyNaN = true;
+            else if (amount > ahead.largestAmount)
+                ahead.largestAmount = amount;
+            if (amount >= 1.0f && amount <= maxBudResources)
+                ahead.internodes += static_cast<long long>(amount);
+            return false;
+        }
+        return true;
+    });
+    return ahead;
+}
+
+bool canGrow(const Tree* tree)
+{
+    return !tree->root->removed;
 }
 
 // Checked before any bud bursts, so that a refusal leaves the trees as they
-// were: an iteration that grew nothing would still age them, and only the
-// buds of a tree's last three iterations gather light.
+// were: an iteration that grew nothing would still age them, and a tree whose
+// buds are all too old to gather light never grows again.
 GrowthOutcome checkGrowth()
 {
     GrowthOutcome outcome;
@@ -47,6 +60,19 @@ GrowthOutcome checkGrowth()
         outcome.refusal = GrowthRefusal::CurveInvalid;
         return outcome;
     }
+    for (const Tree* tree : allTrees) {
+        if (!canGrow(tree))
+            continue;
+        // The age the allocation evaluates the curve at.
+        const int age = tree->age + 1;
+        const double value = evaluateGrowthCurve(growthCurveExpression, age, compiled);
+        if (!std::isfinite(value)) {
+            outcome.refusal = GrowthRefusal::CurveNotFinite;
+            outcome.curveValue = value;
+            outcome.curveAge = age;
+            return outcome;
+        }
+    }
 
     bool rootIsBud = false;
     for (const Tree* tree : allTrees)
@@ -55,25 +81,42 @@ GrowthOutcome checkGrowth()
         // A new tree's root bud needs resources before it can burst.
         std::cout << "SS\n" << std::flush;
         lightAndAllocationPass();
-    } else if (allocationCurveFailed) {
-        // A pass since the last iteration (after a cut, say) met a curve that
-        // did not compile and left the buds without an allocation.
+    } else if (allocatedGrowthCurve != growthCurveExpression) {
+        // The buds' amounts come from the pass that ended the last iteration
+        // (or followed a cut or bend); a curve typed since then counts from
+        // this click on, on the light that pass measured.
         reallocateResources();
     }
 
-    outcome.requestedInternodes = internodesToGrow();
-    if (outcome.requestedInternodes > maxIterationInternodes) {
-        // The amounts were allocated with the curve of the last pass; a curve
-        // lowered since then must be able to grow the tree at once.
-        reallocateResources();
-        outcome.requestedInternodes = internodesToGrow();
-        if (outcome.requestedInternodes > maxIterationInternodes)
-            outcome.refusal = GrowthRefusal::TooManyInternodes;
+    bool higherCurveWouldGrow = false;
+    for (Tree* tree : allTrees) {
+        if (!canGrow(tree))
+            continue;
+        const BudsAhead ahead = budsAhead(tree->root);
+        outcome.requestedInternodes += ahead.internodes;
+        outcome.largestBudAmount = std::max(outcome.largestBudAmount, ahead.largestAmount);
+        // A tree whose young buds gather light grows under a high enough curve;
+        // one in full shade, or whose allocation failed, does not.
+        higherCurveWouldGrow = higherCurveWouldGrow || (tree->root->resourcesQ > 0.0f && !ahead.anyNaN);
     }
+    if (outcome.largestBudAmount > maxBudResources)
+        outcome.refusal = GrowthRefusal::BudOverLimit;
+    else if (outcome.requestedInternodes > maxIterationInternodes)
+        outcome.refusal = GrowthRefusal::TooManyInternodes;
+    else if (outcome.requestedInternodes == 0 && higherCurveWouldGrow)
+        outcome.refusal = GrowthRefusal::NothingToGrow;
     return outcome;
 }
 
 }  // namespace
+
+long long internodesToGrow()
+{
+    long long total = 0;
+    for (Tree* tree : allTrees)
+        total += budsAhead(tree->root).internodes;
+    return total;
+}
 
 GrowthOutcome simulationStep()
 {
@@ -83,7 +126,6 @@ GrowthOutcome simulationStep()
 GrowthOutcome runSimulationIteration()
 {
     const auto start = std::chrono::steady_clock::now();
-    budsOverResourceLimit = 0;
 
     const GrowthOutcome outcome = checkGrowth();
     if (!outcome.grown())

@@ -6,34 +6,45 @@
 struct Internode;
 struct Tree;
 
-// Amounts above this are treated like negative, NaN or infinite ones: each
+// One bud takes at most this many units of resource in an iteration: each
 // unit grows one internode, so a larger amount can only come from a runaway
-// growth curve and would grow an unbounded shoot in one iteration.
+// growth curve and would grow an unbounded shoot.
 constexpr float maxBudResources = 10000.0f;
 
-// How many buds sanitizeBudResources reset for holding more than
-// maxBudResources since the current or last iteration began, so that the user
-// can be told why a runaway growth curve grew nothing.
-extern int budsOverResourceLimit;
+// The most internodes one iteration may add over all trees. An iteration runs
+// on the window's thread and cannot be interrupted, and its time grows with
+// what it adds times the size of the tree: this keeps one click to seconds on
+// trees of up to about 100,000 internodes.
+constexpr long long maxIterationInternodes = 150000;
 
-// The most internodes one iteration may add over all trees. The time of an
-// iteration grows with what it adds times the size of the tree, so a curve
-// asking for more would hold the program for many minutes.
-constexpr long long maxIterationInternodes = 1000000;
-
+// Why an iteration grew nothing. Each is a growth curve that can grow no sound
+// tree: growing under it would age the trees without new buds, and only the
+// buds of a tree's last three iterations gather light.
 enum class GrowthRefusal {
     None,
     CurveInvalid,       // the growth curve does not compile
+    CurveNotFinite,     // its value at a tree's next age is infinite or NaN
+    BudOverLimit,       // a bud would get more than maxBudResources
     TooManyInternodes,  // the buds would grow more than maxIterationInternodes
+    NothingToGrow,      // no bud would grow, though a tree gathers light
 };
 
 struct GrowthOutcome {
     GrowthRefusal refusal = GrowthRefusal::None;
     // The internodes the buds' amounts asked for, one per whole unit.
     long long requestedInternodes = 0;
+    // CurveNotFinite: the value, and the age it was evaluated at.
+    double curveValue = 0.0;
+    int curveAge = 0;
+    // BudOverLimit: the largest amount a bud would get.
+    float largestBudAmount = 0.0f;
 
     bool grown() const { return refusal == GrowthRefusal::None; }
 };
+
+// The internodes the buds' current amounts would grow: one per whole unit of
+// each valid amount (amounts over maxBudResources count none).
+long long internodesToGrow();
 
 // Runs one growth iteration.
 GrowthOutcome simulationStep();
@@ -55,6 +66,7 @@ void GrowShoot(Internode* bud, Tree* tree);
 void ElongateWithThickening(Internode* node, float factor);
 
 // Resets a bud's resource amount to 0, with a message on the debug stream,
-// when it is negative, NaN, infinite or above maxBudResources. Returns whether
-// the amount was valid.
+// when it is negative, NaN, infinite or above maxBudResources (an iteration
+// refuses such a curve before any bud bursts; this guards the walks on their
+// own). Returns whether the amount was valid.
 bool sanitizeBudResources(Internode* bud);

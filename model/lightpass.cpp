@@ -135,9 +135,9 @@ void allocate(Tree* tree, double curveValue)
 }
 
 // The growth curve at the tree's next age gives the root its amount, which
-// the allocation model hands down to the buds. Returns whether the curve
-// compiled; when it did not, the root keeps its previous amount.
-bool allocateByGrowthCurve(Tree* tree)
+// the allocation model hands down to the buds. When the curve does not
+// compile, the root keeps its previous amount.
+void allocateByGrowthCurve(Tree* tree)
 {
     Internode* root = tree->root;
     bool ok = false;
@@ -150,12 +150,11 @@ bool allocateByGrowthCurve(Tree* tree)
         root->KolicinaResources = 0.0f;
 
     allocate(tree, value);
-    return ok;
 }
 
 }  // namespace
 
-bool allocationCurveFailed = false;
+std::string allocatedGrowthCurve;
 int treesWithoutYoungBuds = 0;
 
 void lightAndAllocationPass()
@@ -173,7 +172,7 @@ void lightAndAllocationPass()
     for (int& bin : store.bins)
         bin = 0;
 
-    allocationCurveFailed = false;
+    allocatedGrowthCurve = growthCurveExpression;
     treesWithoutYoungBuds = 0;
     for (Tree* tree : allTrees) {
         Internode* root = tree->root;
@@ -186,16 +185,13 @@ void lightAndAllocationPass()
         if (youngBuds == 0 && allocationModel != 0)
             ++treesWithoutYoungBuds;
 
-        if (!allocateByGrowthCurve(tree))
-            allocationCurveFailed = true;
+        allocateByGrowthCurve(tree);
     }
 }
 
 void reallocateResources()
 {
-    allocationCurveFailed = false;
-    for (Tree* tree : allTrees) {
-        if (!allocateByGrowthCurve(tree))
-            allocationCurveFailed = true;
-    }
+    allocatedGrowthCurve = growthCurveExpression;
+    for (Tree* tree : allTrees)
+        allocateByGrowthCurve(tree);
 }

@@ -4,6 +4,8 @@
 // It runs at the end of every growth iteration and after every change of the
 // trees' structure.
 
+#include <string>
+
 struct Internode;
 struct Tree;
 
@@ -15,9 +17,9 @@ void lightAndAllocationPass();
 // light of the last pass: what a pass would hand the buds now.
 void reallocateResources();
 
-// Whether the growth curve of the last pass or reallocation did not compile:
-// the buds then hold no allocation that the curve gave them.
-extern bool allocationCurveFailed;
+// The growth-curve text the buds' current amounts were allocated with, by the
+// last pass or reallocation (whether it compiled or not).
+extern std::string allocatedGrowthCurve;
 
 // How many trees the last pass found without a young bud. Only young buds
 // gather light, so such a tree is given nothing and can never grow again

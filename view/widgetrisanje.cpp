@@ -30,6 +30,34 @@ constexpr int kReserved = 100000;
 
 std::string here(int line) { return "widgetrisanje: " + std::to_string(line); }
 
+QString growthRefusalReason(const GrowthOutcome& outcome)
+{
+    const QLocale english(QLocale::English);
+    switch (outcome.refusal) {
+    case GrowthRefusal::CurveInvalid:
+        return QStringLiteral("the growth curve is not valid");
+    case GrowthRefusal::CurveNotFinite:
+        return QStringLiteral("the growth curve gives %1 at age %2")
+            .arg(QString::number(outcome.curveValue))
+            .arg(outcome.curveAge);
+    case GrowthRefusal::BudOverLimit: {
+        // A runaway amount in all its digits would not fit the status bar.
+        const double amount = static_cast<double>(outcome.largestBudAmount);
+        return QStringLiteral("the curve gives a bud %1 units, over the limit of %2. Lower it")
+            .arg(amount < 1e9 ? english.toString(amount, 'f', 0) : english.toString(amount, 'g', 3),
+                 english.toString(static_cast<double>(maxBudResources), 'f', 0));
+    }
+    case GrowthRefusal::TooManyInternodes:
+        return QStringLiteral("the curve asks for %1 new internodes, over the limit of %2. Lower it")
+            .arg(english.toString(outcome.requestedInternodes), english.toString(maxIterationInternodes));
+    case GrowthRefusal::NothingToGrow:
+        return QStringLiteral("the curve gives no bud enough for an internode. Raise it");
+    case GrowthRefusal::None:
+        break;
+    }
+    return QString();
+}
+
 } // namespace
 
 void parseClArguments(const QStringList& arguments, int& platform, int& device)
@@ -103,19 +131,19 @@ void WidgetRisanje::forgetTreePointers()
         treesChangedCallback();
 }
 
-bool WidgetRisanje::growStep()
+bool WidgetRisanje::growStep(int season, int seasons)
 {
     const GrowthOutcome outcome = simulationStep();
     if (!outcome.grown()) {
         if (statusMessageCallback) {
-            const QLocale english(QLocale::English);
-            statusMessageCallback(
-                outcome.refusal == GrowthRefusal::CurveInvalid
-                    ? QStringLiteral("The growth curve is not valid: nothing was grown")
-                    : QStringLiteral("Nothing was grown: the curve asks for %1 new internodes, over the limit of "
-                                     "%2. Lower it")
-                          .arg(english.toString(outcome.requestedInternodes),
-                               english.toString(maxIterationInternodes)));
+            // Short enough to read whole in the status bar of a window at its
+            // default size.
+            const QString reason = growthRefusalReason(outcome);
+            statusMessageCallback(season > 1 ? QStringLiteral("Season %1 of %2 was not grown: %3")
+                                                   .arg(season)
+                                                   .arg(seasons)
+                                                   .arg(reason)
+                                             : QStringLiteral("Nothing was grown: ") + reason);
         }
         return false;
     }
@@ -123,11 +151,6 @@ bool WidgetRisanje::growStep()
     // A step can shed subtrees: what pointed into them is gone.
     forgetTreePointers();
     needsRepaint = true;
-    // Otherwise only the debug stream would say why the tree did not grow.
-    if (budsOverResourceLimit > 0 && statusMessageCallback)
-        statusMessageCallback(
-            QStringLiteral("The growth curve gave a bud more than the limit of %1 units: that bud grew nothing")
-                .arg(static_cast<double>(maxBudResources)));
     reportTreesThatCannotGrow();
     return true;
 }

@@ -180,12 +180,12 @@ public:
     void onTimerTick();
     void growOrRestart(bool restart);
     // One growth iteration; returns whether it grew, and tells the status bar
-    // why it did not (the growth curve does not compile, or asks for more than
-    // maxIterationInternodes). Tells it too when the growth curve gave a bud
-    // more than maxBudResources, which then grew nothing, and when a tree can
-    // no longer grow. A refused iteration changes nothing: the applied tools
-    // and the marked cuts stay.
-    bool growStep();
+    // why it did not (the growth curve grows no sound tree, see
+    // GrowthRefusal) and when a tree can no longer grow. A refused iteration
+    // changes nothing: the applied tools and the marked cuts stay. `season`
+    // of `seasons` names the iteration of a run of several in the message,
+    // from the second on, since the earlier ones grew.
+    bool growStep(int season = 1, int seasons = 1);
     // Tells the status bar when the last light pass left a tree without a
     // young bud: such a tree gathers no light and never grows again.
     void reportTreesThatCannotGrow();

@@ -53,10 +53,12 @@
 #include "environment/opencl.h"
 #include "environment/openclholder.h"
 #include "environment/shadowgrid.h"
+#include "model/growth.h"
 #include "model/growthcurve.h"
 #include "model/internode.h"
 #include "model/parameters.h"
 #include "model/tree.h"
+#include "support/constantcurve.h"
 #include "support/paintcounter.h"
 #include "support/screenshot.h"
 #include "support/streamcapture.h"
@@ -244,6 +246,74 @@ void checkViewFollowsTheTrees(WidgetRisanje& widget)
     const std::set<const Internode*> live = liveNodes();
     for (Internode* node : widget.pickTable)
         QVERIFY(live.count(node) == 1);
+}
+
+// Chooses a mode in the dock's combo box with the arrow keys.
+void chooseMode(MainWindow& window, int target)
+{
+    auto* mode = control<QComboBox>(window, "comboBoxMode");
+    while (mode->currentIndex() != target)
+        QTest::keyClick(mode, mode->currentIndex() < target ? Qt::Key_Down : Qt::Key_Up);
+}
+
+// Moves the cursor onto the middle of the internode of pick id `id` and lets
+// the view pick there; false when it is off screen or another node is in front.
+bool hoverOn(WidgetRisanje& widget, int id, QPoint& pixel)
+{
+    const Internode* node = widget.pickTable[static_cast<std::size_t>(id)];
+    const glm::vec3 at = widget.projectToScreen(node->position + 0.5f * node->direction, widget.camera.mvp);
+    pixel = QPoint(static_cast<int>(std::lround(at.x)), static_cast<int>(std::lround(at.y)));
+    if (!std::isfinite(at.x) || !std::isfinite(at.y) || !widget.rect().adjusted(2, 2, -2, -2).contains(pixel))
+        return false;
+    QTest::mouseMove(&widget, pixel);
+    QSignalSpy ticks(&widget.timer, &QTimer::timeout);
+    return ticks.wait() && !widget.mouseMoved && widget.pickedId == id;
+}
+
+// Hangs a weight on a young shoot and marks (without cutting) an internode
+// outside its branch, with the mouse in the view as a user does.
+void applyAWeightAndMarkACut(MainWindow& window, WidgetRisanje& widget)
+{
+    chooseMode(window, ModeWeighting);
+    QPoint pixel;
+    for (int id = 1; id < static_cast<int>(widget.pickTable.size()) && widget.bendTarget.state == 0; ++id) {
+        const Internode* node = widget.pickTable[static_cast<std::size_t>(id)];
+        if (!node->isBud && !BornBeforeLastIteration(node, WidgetRisanje::treeOf(node)) &&
+            hoverOn(widget, id, pixel))
+            QTest::mouseClick(&widget, Qt::RightButton, Qt::NoModifier, pixel);
+    }
+    QVERIFY(widget.bendTarget.state == 2);
+    // Confirmed with the cursor below the shoot: it bends down.
+    QTest::mouseMove(&widget, pixel + QPoint(0, 20));
+    QSignalSpy ticks(&widget.timer, &QTimer::timeout);
+    QVERIFY(ticks.wait());
+    QTest::mouseClick(&widget, Qt::RightButton, Qt::NoModifier, pixel + QPoint(0, 20));
+    QCOMPARE(widget.attachments.weights.size(), std::size_t{1});
+
+    openPage(window, "page_5");
+    auto* immediate = control<QCheckBox>(window, "checkBoxReziTakoj");
+    if (immediate->isChecked())
+        QTest::mouseClick(immediate, Qt::LeftButton, {}, QPoint(4, immediate->height() / 2));
+    QVERIFY(!widget.cutImmediately);
+    chooseMode(window, ModePruning);
+    // A cut in the weighted branch, or below it, would drop the weight.
+    const Internode* base = widget.attachments.weights.front().chainBase;
+    auto related = [base](const Internode* node) {
+        for (const Internode* up = node; up; up = up->parent)
+            if (up == base)
+                return true;
+        for (const Internode* up = base; up; up = up->parent)
+            if (up == node)
+                return true;
+        return false;
+    };
+    for (int id = 1; id < static_cast<int>(widget.pickTable.size()) && widget.selection->entries.empty(); ++id) {
+        const Internode* node = widget.pickTable[static_cast<std::size_t>(id)];
+        if (!node->isBud && !related(node) && hoverOn(widget, id, pixel))
+            QTest::mouseClick(&widget, Qt::RightButton, Qt::NoModifier, pixel);
+    }
+    QCOMPARE(widget.selection->entries.size(), std::size_t{1});
+    QCOMPARE(widget.attachments.weights.size(), std::size_t{1});
 }
 
 // True when none of the widget lies outside one of the widgets holding it (the
@@ -480,40 +550,83 @@ private slots:
         MainWindow& window = shown.window;
         WidgetRisanje& widget = view(window);
         QStatusBar& statusBar = *window.findChild<QStatusBar*>();
-        const QString brokenCurve = QStringLiteral("40*tanh(0.2/(x-1)");  // a bracket missing
-        const QString notValid = QStringLiteral("The growth curve is not valid: nothing was grown");
-        const QString overLimit = QStringLiteral("new internodes, over the limit of 1,000,000. Lower it");
+        const QString grow = QStringLiteral("actionIzvedi_iteracijo_rasti");
+        const QString mended = QStringLiteral("1");
+        const QString raiseIt = QStringLiteral("Nothing was grown: the curve gives no bud enough for an internode. "
+                                               "Raise it");
+        const QString overLimit = QStringLiteral("new internodes, over the limit of %1. Lower it")
+                                      .arg(QLocale(QLocale::English).toString(maxIterationInternodes));
+        const QString justOverTheLimit = QStringLiteral("(a constant just over the limit)");
         struct Row {
-            const char* command;  // a button, or the growth iteration's action
-            int times;            // seasons, or clicks of the action
-            QString curve;
-            int grown;  // iterations that grow
+            QString command;  // a button, or the growth iteration's action
+            int times;        // seasons, or clicks of the action
+            QString curve;    // "%1" stands for the age of the command's second season
+            int grown;        // iterations that grow
             bool restarts;
-            QString told;  // in the status bar afterwards
+            QString told;     // in the status bar afterwards
+            bool keepsToolAndMark = false;  // an applied weight and a marked cut stay
         };
         const std::vector<Row> rows = {
             {"pushButtonGenerirja", 0, {}, 0, false, {}},
             {"pushButtonGenerirja", 2, {}, 2, false, {}},
             {"pushButtonClearAndGen", 0, {}, 0, true, {}},
             {"pushButtonClearAndGen", 3, {}, 3, true, {}},
-            // Refused without ageing the tree, which would leave it no young bud.
-            {"actionIzvedi_iteracijo_rasti", 3, brokenCurve, 0, false, notValid},
-            {"pushButtonGenerirja", 3, brokenCurve, 0, false, notValid},
-            {"actionIzvedi_iteracijo_rasti", 1, QStringLiteral("40*tanh(0.2/(x-1))+2.0"), 1, false, {}},
-            // This season spends what the curve before gave; the next would add
-            // millions of internodes.
-            {"pushButtonGenerirja", 1, QStringLiteral("1000"), 1, false, {}},
-            {"actionIzvedi_iteracijo_rasti", 1, QStringLiteral("1000"), 0, false, overLimit},
-            {"actionIzvedi_iteracijo_rasti", 1, QStringLiteral("1"), 1, false, {}},
+            // A typed curve counts from the next click, not from the one after.
+            {grow, 1, QStringLiteral("1"), 1, false, {}},
+            {grow, 1, QStringLiteral("0"), 0, false, raiseIt},
+            {grow, 1, QStringLiteral("1"), 1, false, {}},
+            // A curve that can grow no sound tree is refused without ageing the
+            // tree, however often it is clicked; the mended curve grows at once.
+            {grow, 2, QStringLiteral("40*tanh(0.2/(x-1)"), 0, false,
+             QStringLiteral("Nothing was grown: the growth curve is not valid")},
+            {grow, 1, mended, 1, false, {}},
+            {grow, 2, QStringLiteral("1/0"), 0, false, QStringLiteral("Nothing was grown: the growth curve gives inf "
+                                                                      "at age ")},
+            {grow, 1, mended, 1, false, {}},
+            {grow, 2, QStringLiteral("sqrt(-1)"), 0, false,
+             QStringLiteral("Nothing was grown: the growth curve gives nan at age ")},
+            {grow, 1, mended, 1, false, {}},
+            {grow, 2, QStringLiteral("-5"), 0, false, raiseIt},
+            {grow, 1, mended, 1, false, {}},
+            {grow, 2, QStringLiteral("0.01"), 0, false, raiseIt},
+            {grow, 1, mended, 1, false, {}},
+            {grow, 2, QStringLiteral("1e6"), 0, false, QStringLiteral("units, over the limit of 10,000. Lower it")},
+            {grow, 1, mended, 1, false, {}},
+            {grow, 1, justOverTheLimit, 0, false, overLimit},
+            // What a refused click or season keeps.
+            {grow, 2, QStringLiteral("0"), 0, false, raiseIt, true},
+            {"pushButtonGenerirja", 3, QStringLiteral("0"), 0, false, raiseIt, true},
+            {grow, 1, mended, 1, false, {}},
+            // A later season refused: the earlier ones grew, and the status bar
+            // says which season was not grown and why.
+            {"pushButtonGenerirja", 3, QStringLiteral("x < %1 ? 2 : sqrt(-1)"), 1, false,
+             QStringLiteral("Season 2 of 3 was not grown: the growth curve gives nan at age ")},
+            {"pushButtonClearAndGen", 3, QStringLiteral("x < 3 ? 40*tanh(0.2/(x-1))+2.0 : 0"), 2, true,
+             QStringLiteral("Season 3 of 3 was not grown: the curve gives no bud enough")},
+            {grow, 1, QStringLiteral("40*tanh(0.2/(x-1))+2.0"), 1, false, {}},
         };
         for (const Row& row : rows) {
-            const QByteArray label = QByteArray(row.command) + " " + QByteArray::number(row.times) + " " +
-                                     row.curve.toUtf8();
-            if (!row.curve.isEmpty()) {
+            QString curve = row.curve;
+            if (curve.contains(QLatin1String("%1")))
+                curve = curve.arg(allTrees.front()->age + 2);
+            if (curve == justOverTheLimit) {
+                // Found on the buds' current light; typed, it is what they are
+                // allocated with, so the click asks for just that.
+                curve = QString::fromStdString(
+                    allocateUnderConstantCurveAskingFor(maxIterationInternodes + 1, maxIterationInternodes * 103 / 100));
+                QVERIFY(!curve.isEmpty());
+            }
+            const QByteArray label = row.command.toUtf8() + " " + QByteArray::number(row.times) + " " + curve.toUtf8();
+            if (row.keepsToolAndMark && widget.attachments.weights.empty()) {
+                applyAWeightAndMarkACut(window, widget);
+                if (QTest::currentTestFailed())
+                    return;
+            }
+            if (!curve.isEmpty()) {
                 openPage(window, "pageEnvParams");
-                auto* curve = control<QLineEdit>(window, "lineEditRastnaKrivulja");
-                QTest::keyClick(curve, Qt::Key_A, Qt::ControlModifier);
-                QTest::keyClicks(curve, row.curve);
+                auto* box = control<QLineEdit>(window, "lineEditRastnaKrivulja");
+                QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+                QTest::keyClicks(box, curve);
             }
             openPage(window, "page_4");
             typeInto(control<QSpinBox>(window, "spinBoxNSezon"), QString::number(row.times));
@@ -524,11 +637,12 @@ private slots:
             {
                 const Deadline deadline(120, label.constData());
                 StreamCapture out(std::cout);
-                if (QAction* growth = action(window, row.command)) {
+                if (QAction* growth = action(window, row.command.toLatin1().constData())) {
                     for (int click = 0; click < row.times; ++click)
                         clickToolBar(window, growth);
                 } else {
-                    QTest::mouseClick(control<QPushButton>(window, row.command), Qt::LeftButton);
+                    QTest::mouseClick(control<QPushButton>(window, row.command.toLatin1().constData()),
+                                      Qt::LeftButton);
                 }
                 printed = out.text();
             }
@@ -541,9 +655,13 @@ private slots:
                 QCOMPARE(statusBar.currentMessage(), QString());
             else
                 QVERIFY2(statusBar.currentMessage().contains(row.told), qPrintable(statusBar.currentMessage()));
+            if (row.keepsToolAndMark) {
+                QVERIFY2(widget.attachments.weights.size() == 1, label.constData());
+                QVERIFY2(widget.selection->entries.size() == 1, label.constData());
+            }
             checkViewFollowsTheTrees(widget);
             // A hover in navigation mode reads the pick table, at the next tick.
-            widget.mode = ModeNavigation;
+            chooseMode(window, ModeNavigation);
             QTest::mouseMove(&widget, widget.rect().center());
             QTest::mouseMove(&widget, widget.rect().center() + QPoint(3, 5));
             QSignalSpy ticks(&widget.timer, &QTimer::timeout);

@@ -1,4 +1,4 @@
-// A shoot of 200,000 internodes, far more than a call stack holds frames for:
+// A shoot of over 100,000 internodes, far more than a call stack holds frames for:
 // whole growth iterations under every allocation model, with elongation and
 // shedding, the vertex data, cuts, bending moves, registration and teardown
 // all walk it. The sanitizer build runs this test too.
@@ -12,9 +12,11 @@
 
 namespace {
 
-constexpr int kChain = 200000;
+// As long as one iteration may burst every bud of it (one more bud than
+// internodes).
+constexpr int kChain = static_cast<int>(maxIterationInternodes) - 1;
 
-// 200,000 internodes from the root up along slot 0, each with a lateral bud
+// kChain internodes from the root up along slot 0, each with a lateral bud
 // in slot 1, and an apical bud at the top. Every bud is young and holds `amount`.
 Tree* buildChain(float amount)
 {

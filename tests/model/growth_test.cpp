@@ -321,6 +321,67 @@ TEST_F(Growth, ACurveThatDoesNotCompileGrowsNothingAndOnceMendedGrowsAtOnce)
     EXPECT_GT(takeCensus(tree->root).internodes, internodes);
 }
 
+TEST_F(Growth, ATreeInFullShadeIsNotRefusedButAgesAsTheModelSays)
+{
+    // No curve can grow a tree whose buds gather no light: refusing the
+    // iteration would hold every other tree too.
+    Tree* tree = growTree(3);
+    const int internodes = takeCensus(tree->root).internodes;
+    recording().light = 0.0f;
+    StreamCapture out(std::cout);
+    DebugCapture debug;
+    lightAndAllocationPass();
+    EXPECT_TRUE(simulationStep().grown());
+    EXPECT_EQ(tree->age, 4);
+    EXPECT_EQ(takeCensus(tree->root).internodes, internodes);
+}
+
+TEST_F(Growth, AnIterationGrowsUpToItsLimitsAndNotOneInternodeMore)
+{
+    // The amounts are handed over the 16 buds of a balanced tree, the first
+    // bud taking what does not divide evenly.
+    struct Row {
+        const char* name;
+        float firstBud;
+        long long total;
+        GrowthRefusal refusal;
+    };
+    const long long limit = maxIterationInternodes;
+    const Row rows[] = {
+        {"one bud at the per-bud limit", maxBudResources, 0, GrowthRefusal::None},
+        {"one bud a unit over it", maxBudResources + 1.0f, 0, GrowthRefusal::BudOverLimit},
+        {"all buds at the iteration's limit", 0.0f, limit, GrowthRefusal::None},
+        {"all buds one internode over it", 0.0f, limit + 1, GrowthRefusal::TooManyInternodes},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Tree* tree = makeOnlyTree(buildBalancedTree(4));
+        std::vector<Internode*> buds;
+        for (Internode* node : collectNodes(tree->root))
+            if (node->isBud)
+                buds.push_back(node);
+        ASSERT_EQ(buds.size(), 16u);
+        const float share = static_cast<float>(row.total / 16);
+        ASSERT_LE(share, maxBudResources);
+        giveBudsResources(tree->root, share);
+        buds.front()->KolicinaResources = row.firstBud + static_cast<float>(row.total % 16) + share;
+        const long long asked = static_cast<long long>(row.firstBud) + row.total;
+        const int internodes = takeCensus(tree->root).internodes;
+        const int age = tree->age;
+
+        StreamCapture out(std::cout);
+        const GrowthOutcome outcome = simulationStep();
+        EXPECT_EQ(outcome.refusal, row.refusal);
+        if (row.refusal == GrowthRefusal::BudOverLimit)
+            EXPECT_EQ(outcome.largestBudAmount, row.firstBud);
+        else
+            EXPECT_EQ(outcome.requestedInternodes, asked);
+        const bool grows = row.refusal == GrowthRefusal::None;
+        EXPECT_EQ(takeCensus(tree->root).internodes, internodes + (grows ? asked : 0));
+        EXPECT_EQ(tree->age, age + (grows ? 1 : 0));
+    }
+}
+
 TEST_F(Growth, SameSeedGrowsTheSameTreeNodeForNode)
 {
     // Whole iterations: the allocation's draws and, with a random share in

@@ -10,6 +10,7 @@
 
 #include "model/histogramstore.h"
 #include "model/internode.h"
+#include "model/lightpass.h"
 #include "model/parameters.h"
 #include "model/tree.h"
 #include "support/recording_environment.h"
@@ -29,6 +30,9 @@ protected:
     {
         RecordingEnvironment::reset();
         randomEngine.seed(std::mt19937::default_seed);
+        // What a test gives the buds by hand is what the next step grows; a
+        // curve typed later is allocated anew.
+        allocatedGrowthCurve = growthCurveExpression;
     }
 
     void TearDown() override

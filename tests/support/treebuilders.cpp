@@ -7,6 +7,7 @@
 
 #include "model/growth.h"
 #include "model/internode.h"
+#include "model/lightpass.h"
 #include "model/parameters.h"
 #include "model/tree.h"
 
@@ -114,6 +115,9 @@ void giveBudsResources(Internode* node, float amount)
         if (n->isBud && !n->removed)
             n->KolicinaResources = amount;
     });
+    // These amounts stand for the current curve's: the next step grows them
+    // rather than allocating anew.
+    allocatedGrowthCurve = growthCurveExpression;
 }
 
 Tree* growTree(int iterations, unsigned seed)

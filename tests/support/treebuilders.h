@@ -45,7 +45,8 @@ Tree* makeOnlyTree(std::unique_ptr<Tree> tree);
 // everything else keeps the constructor's values.
 Internode* attachNode(Internode* parent, int slot, const glm::vec3& direction, float thickness, int birth = 0);
 
-// Gives every live bud of the subtree `amount` of resources.
+// Gives every live bud of the subtree `amount` of resources, as if the current
+// growth curve had allocated them: the next step grows them as they are.
 void giveBudsResources(Internode* node, float amount);
 
 // Seeds randomEngine, restarts with one tree and runs `iterations` simulation

@@ -214,31 +214,36 @@ TEST(WidgetScene, WhyATreeDoesNotGrowIsToldInTheStatusBar)
     TestWidget widget;
     ASSERT_TRUE(widget.ready()) << widget.failure();
     const std::string savedCurve = growthCurveExpression;
+    const float savedThreshold = sheddingThreshold;
     std::vector<QString> told;
     widget->statusMessageCallback = [&](const QString& text) { told.push_back(text); };
-    const std::vector<QString> overLimit = {
-        QStringLiteral("The growth curve gave a bud more than the limit of 10000 units: that bud grew nothing")};
     struct Row {
         const char* curve;
         std::function<void(WidgetRisanje&)> grow;  // the grow action's path, or generate's
         std::vector<QString> told;
     };
-    // Over the limit first, so that what it left behind would show in the next row.
+    const QString overBudLimit =
+        QStringLiteral("Nothing was grown: the curve gives a bud 20,000 units, over the limit of 10,000. Lower it");
     const Row rows[] = {
-        {"20000", [](WidgetRisanje& w) { w.growOrRestart(false); }, overLimit},
-        {"20000", [](WidgetRisanje& w) { w.growStep(); }, overLimit},
+        {"20000", [](WidgetRisanje& w) { w.growOrRestart(false); }, {overBudLimit}},
+        {"20000", [](WidgetRisanje& w) { w.growStep(); }, {overBudLimit}},
         {"2", [](WidgetRisanje& w) { w.growOrRestart(false); }, {}},
-        // A curve that does not compile grows nothing, and says so.
         {"2+", [](WidgetRisanje& w) { w.growOrRestart(false); },
-         {QStringLiteral("The growth curve is not valid: nothing was grown")}},
-        // Nothing grows three times: the bud of the first is too old to gather light.
-        {"0", [](WidgetRisanje& w) { for (int i = 0; i < 3; ++i) w.growOrRestart(false); },
+         {QStringLiteral("Nothing was grown: the growth curve is not valid")}},
+        // The second iteration sheds the whole tree, which leaves it no bud.
+        {"2",
+         [](WidgetRisanje& w) {
+             sheddingThreshold = 1e9f;
+             for (int i = 0; i < 2; ++i)
+                 w.growOrRestart(false);
+         },
          {QStringLiteral("A tree can no longer grow: none of its buds is young enough to gather light. Grow again "
                          "starts anew")}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.curve);
         growthCurveExpression = row.curve;
+        sheddingThreshold = savedThreshold;
         StreamCapture out(std::cout);
         // The restart's light pass gives the root bud the curve's value.
         widget->growOrRestart(true);
@@ -247,6 +252,7 @@ TEST(WidgetScene, WhyATreeDoesNotGrowIsToldInTheStatusBar)
         EXPECT_EQ(told, row.told);
     }
     growthCurveExpression = savedCurve;
+    sheddingThreshold = savedThreshold;
 }
 
 TEST(WidgetTextures, NineImagesWithTheirWrapModes)
