@@ -64,23 +64,31 @@ void PaintHistogram::paintEvent(QPaintEvent*)
     const float plotWidth = static_cast<float>(w - 45);
     const float plotHeight = static_cast<float>(h - 30);
     const int slot = static_cast<int>(plotWidth / 10.0f);
+    // The axis's ticks: 0 % on the base line, the scale top at scaleTopY.
+    const int baseLine = static_cast<int>(plotHeight - 5.0f);
+    constexpr int scaleTopY = 5;
+    const int lineHeight = painter.fontMetrics().height();
     painter.translate(35, 0);
 
     for (int k = 0; k < classes; ++k) {
         const int x = 5 + k * slot;
-        if (!empty) {
-            const float barHeight = static_cast<float>(bins[k]) / topCount * plotHeight;
-            const QColor barPen(0, 0, 128);
+        if (!empty && bins[k] > 0) {
+            // The bar stands on the base line and reaches its count's place on
+            // the axis, rounded to a pixel; however few leaves a class has, it
+            // shows a sliver, so it never looks empty.
+            const float barHeight = static_cast<float>(bins[k]) / topCount * static_cast<float>(baseLine - scaleTopY);
+            const int height = std::max(static_cast<int>(std::lround(barHeight)), 1);
             const QBrush barBrush(QColor(255, (255 * k) / 10, 0), Qt::SolidPattern);
-            painter.setPen(barPen);
+            painter.setPen(QColor(0, 0, 128));
             painter.setBrush(barBrush);
-            const int top = static_cast<int>(plotHeight - barHeight + 5.0f);
-            // A bar shorter than the 10-pixel margin is not drawn at all.
-            const int height = std::max(static_cast<int>(barHeight) - 10, 0);
-            const QRect bar(x, top, slot - 10, height);
+            const QRect bar(x, baseLine - height, slot - 10, height);
             painter.fillRect(bar, barBrush);
+            // The percentage in the bar where a line fits, else on top of it;
+            // never lower, where the class labels stand. Not clipped: a text
+            // wider than the bar overhangs into the gaps beside it.
+            const QRect textBox = height >= lineHeight ? bar : QRect(x, bar.top() - lineHeight, bar.width(), lineHeight);
             const float percent = static_cast<float>(bins[k]) / total * 100.0f;
-            painter.drawText(bar, Qt::AlignCenter, QString::number(percent, 'f', 1) + " %");
+            painter.drawText(textBox, Qt::AlignCenter | Qt::TextDontClip, QString::number(percent, 'f', 1) + " %");
         }
 
         painter.setPen(QColor(128, 128, 128));
@@ -92,11 +100,10 @@ void PaintHistogram::paintEvent(QPaintEvent*)
     }
 
     painter.setPen(QColor(64, 64, 64));
-    const int baseLine = static_cast<int>(plotHeight - 5.0f);
     painter.drawLine(5, 0, 5, static_cast<int>(plotHeight));
     painter.drawLine(0, baseLine, 10, baseLine);
     painter.drawLine(0, baseLine, static_cast<int>(plotWidth), baseLine);
-    painter.drawLine(0, 5, 10, 5);
+    painter.drawLine(0, scaleTopY, 10, scaleTopY);
 
     painter.resetTransform();
     const QFont font = painter.font();
@@ -112,5 +119,7 @@ void PaintHistogram::paintEvent(QPaintEvent*)
     painter.resetTransform();
     painter.drawText(QRect(0, h - 15, w, 15), Qt::AlignCenter, "Light interception");
     painter.rotate(-90.0);
-    painter.drawText(QRect(-h, 10, h, 10), Qt::AlignCenter, "Leaf frequency (%)");
+    // Its box is lower than a line; clipped to it, the text would lose the
+    // tails of its q, y and brackets.
+    painter.drawText(QRect(-h, 10, h, 10), Qt::AlignCenter | Qt::TextDontClip, "Leaf frequency (%)");
 }
