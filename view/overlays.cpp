@@ -1,6 +1,7 @@
 // The 2D overlays drawn after the main pass: the colour legend of the
-// information mode and the info panel at the cursor, both textured squares in
-// window pixels; and the rendering of a text into a texture.
+// information mode and the info panel at the cursor (kept inside the view),
+// both textured squares in window pixels; and the rendering of a text into a
+// texture.
 
 #include "view/widgetrisanje.h"
 
@@ -87,8 +88,12 @@ void WidgetRisanje::drawInfoPanel()
     const int side = mode == ModeInformation ? std::min(width() / 2, height() / 2)
                                              : std::min(width() / 4, height() / 4);
     const float s = float(side);
-    const float x0 = pickPosition.x - s / 2.0f;
-    const float y0 = float(height()) - pickPosition.y - s / 2.0f;
+    // Centred on the cursor, but never past an edge of the view: the text fills
+    // most of the square, and a cut one loses its values. Near the right or
+    // bottom edge the panel shifts left or up of the cursor, near the left or
+    // top edge the other way. The square is at most half the smaller side.
+    const float x0 = std::clamp(pickPosition.x - s / 2.0f, 0.0f, float(width()) - s);
+    const float y0 = std::clamp(float(height()) - pickPosition.y - s / 2.0f, 0.0f, float(height()) - s);
     drawPanelQuad(*this, streamVbo, x0, y0, x0 + s, y0 + s);
 }
 

@@ -127,6 +127,12 @@ void WidgetRisanje::forgetTreePointers()
     attachments.pendingSpreader = SpreaderRecord();
     attachments.pendingTie = TieRecord();
     angleFirstId = 0;  // an id of the old table names another node in the new one
+    // The information reading holds the values of the internode under the
+    // cursor as they were; a step, a cut or a bend changes them or frees the
+    // node. Nothing shows until the next hover reads them anew. A length or an
+    // angle runs between points that stay drawn, so its reading stays.
+    if (mode == ModeInformation)
+        clearReading();
     if (treesChangedCallback)
         treesChangedCallback();
 }

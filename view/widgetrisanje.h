@@ -195,7 +195,8 @@ public:
     void initSceneResources();
     void loadTextures();
     // Drops every pointer into the trees the widget holds: empties the pick
-    // table and the selection, resets the bending state and the pending records.
+    // table and the selection, resets the bending state and the pending records;
+    // in the information mode it drops the reading taken from a node too.
     // Drawn geometry stays until the next rebuild (the point arrays hold no
     // pointers).
     void forgetTreePointers();

@@ -158,6 +158,59 @@ TEST_F(Overlays, InfoTextIsRenderedOnlyWhenMarkedDirty)
     EXPECT_NE(readTextTexture(w()), first);
 }
 
+// The pixels of the information reading drawn with the cursor at `cursor`:
+// those that differ from the same frame without a reading. The panel discards
+// the texture's empty texels, so only the text and its shadow change pixels.
+int readingPixels(TestWidget& widget, const QString& text, glm::vec2 cursor)
+{
+    WidgetRisanje& w = *widget;
+    w.pickPosition = cursor;
+    w.infoText = QString();
+    w.infoTextDirty = true;
+    const QImage without = widget.grab();
+    w.infoText = text;
+    w.infoTextDirty = true;
+    const QImage with = widget.grab();
+    int count = 0;
+    for (int y = 0; y < with.height(); ++y) {
+        for (int x = 0; x < with.width(); ++x) {
+            const QRgb a = with.pixel(x, y);
+            const QRgb b = without.pixel(x, y);
+            const int change =
+                std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b));
+            count += change > 30;
+        }
+    }
+    return count;
+}
+
+// Near an edge the panel moves inside the view, so the reading is drawn whole:
+// as many of its pixels show as away from the edges.
+TEST_F(Overlays, InformationReadingLiesWholeInsideTheView)
+{
+    const QString text = QStringLiteral("v: 1.29815\n|c|: 30\nQsum: 12.3456\nyear: 2\nLighting index: 0.379531\n");
+    w().mode = ModeInformation;
+    const float width = float(w().width()), height = float(w().height());
+    const int whole = readingPixels(*widget, text, glm::vec2(width / 2, height / 2));
+    widgettest::keepScreenshot(widget->grab(), QStringLiteral("overlay_reading_centre"));
+    ASSERT_GT(whole, 1000);
+    struct Case {
+        const char* name;
+        glm::vec2 cursor;  // the hover point: one pixel inside the view at most
+    };
+    const std::vector<Case> cases = {
+        {"by the right edge", {width - 2, height / 2}},
+        {"by the bottom edge", {width / 2, height - 2}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int shown = readingPixels(*widget, text, c.cursor);
+        const QString shot = QStringLiteral("overlay_reading_") + QString(c.name).replace(' ', '_');
+        widgettest::keepScreenshot(widget->grab(), shot);
+        EXPECT_NEAR(shown, whole, whole / 50) << "pixels of the reading";
+    }
+}
+
 TEST_F(Overlays, ColourLegendOnlyInTheInformationMode)
 {
     const QImage legend = QImage(QStringLiteral("tex/grad.png")).convertToFormat(QImage::Format_RGB32);

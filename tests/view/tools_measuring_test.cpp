@@ -133,7 +133,8 @@ TEST_F(MeasuringTest, AngleAtTheCommonNode)
 }
 
 // The lines and the reading beside the cursor belong to the scene and the mode
-// they were taken in: a new scene drops them all, another mode the reading.
+// they were taken in: a new scene drops them all, another mode the reading. An
+// internode's values go with any change of the trees, while the cursor stays.
 TEST_F(MeasuringTest, AReadingBelongsToItsSceneAndItsMode)
 {
     const QPoint ground(120, 440), otherGround(520, 420), sky(600, 40);
@@ -160,7 +161,7 @@ TEST_F(MeasuringTest, AReadingBelongsToItsSceneAndItsMode)
         const char* name;
         std::function<void(FanTree&)> read;
         std::function<void()> then;
-        bool sceneReplaced;  // otherwise the mode changed: the lines stay
+        bool sceneReplaced;  // otherwise the mode changed or the trees grew: the lines stay
     };
     const std::vector<Case> cases = {
         {"a length, then Grow again", measureLength, growAgain, true},
@@ -169,6 +170,7 @@ TEST_F(MeasuringTest, AReadingBelongsToItsSceneAndItsMode)
         {"a length, then Angle measurement", measureLength, [] { w().setMode(ModeAngle); }, false},
         {"an angle, then Length measurement", measureAngle, [] { w().setMode(ModeLength); }, false},
         {"an internode's values, then Length measurement", readValues, [] { w().setMode(ModeLength); }, false},
+        {"an internode's values, then a growth iteration", readValues, [] { w().growOrRestart(false); }, false},
     };
     const glm::vec3 none(0.0f);  // where the points stand before anything is measured
     for (const Case& c : cases) {
@@ -183,6 +185,8 @@ TEST_F(MeasuringTest, AReadingBelongsToItsSceneAndItsMode)
         fixture().paintAndCollectErrors();
         widgettest::keepScreenshot(fixture().grab(), shot + "_before");
         c.then();
+        ASSERT_TRUE(fixture().waitForTicks(2));
+        EXPECT_TRUE(w().infoText.isEmpty()) << "with the cursor still: " << w().infoText.toStdString();
         // Over the sky the last reading would stay: none may come back.
         hoverAt(sky);
         fixture().paintAndCollectErrors();
