@@ -43,12 +43,12 @@ QString growthRefusalReason(const GrowthOutcome& outcome)
     case GrowthRefusal::BudOverLimit: {
         // A runaway amount in all its digits would not fit the status bar.
         const double amount = static_cast<double>(outcome.largestBudAmount);
-        return QStringLiteral("the curve gives a bud %1 units, over the limit of %2. Lower it")
+        return QStringLiteral("the curve gives a bud %1 units, over the limit of %2")
             .arg(amount < 1e9 ? english.toString(amount, 'f', 0) : english.toString(amount, 'g', 3),
                  english.toString(static_cast<double>(maxBudResources), 'f', 0));
     }
     case GrowthRefusal::TooManyInternodes:
-        return QStringLiteral("the curve asks for %1 new internodes, over the limit of %2. Lower it")
+        return QStringLiteral("the curve asks for %1 new internodes, over the limit of %2")
             .arg(english.toString(outcome.requestedInternodes), english.toString(maxIterationInternodes));
     case GrowthRefusal::NothingToGrow:
         return QStringLiteral("the curve gives no bud enough for an internode. Raise it");

@@ -554,7 +554,7 @@ private slots:
         const QString mended = QStringLiteral("1");
         const QString raiseIt = QStringLiteral("Nothing was grown: the curve gives no bud enough for an internode. "
                                                "Raise it");
-        const QString overLimit = QStringLiteral("new internodes, over the limit of %1. Lower it")
+        const QString overLimit = QStringLiteral("new internodes, over the limit of %1")
                                       .arg(QLocale(QLocale::English).toString(maxIterationInternodes));
         const QString justOverTheLimit = QStringLiteral("(a constant just over the limit)");
         struct Row {
@@ -590,7 +590,7 @@ private slots:
             {grow, 1, mended, 1, false, {}},
             {grow, 2, QStringLiteral("0.01"), 0, false, raiseIt},
             {grow, 1, mended, 1, false, {}},
-            {grow, 2, QStringLiteral("1e6"), 0, false, QStringLiteral("units, over the limit of 10,000. Lower it")},
+            {grow, 2, QStringLiteral("1e6"), 0, false, QStringLiteral("units, over the limit of 10,000")},
             {grow, 1, mended, 1, false, {}},
             {grow, 1, justOverTheLimit, 0, false, overLimit},
             // What a refused click or season keeps.
@@ -655,6 +655,10 @@ private slots:
                 QCOMPARE(statusBar.currentMessage(), QString());
             else
                 QVERIFY2(statusBar.currentMessage().contains(row.told), qPrintable(statusBar.currentMessage()));
+            // Read whole in the status bar of a window at its default size
+            // (the bar keeps a margin and its size grip).
+            QVERIFY2(statusBar.fontMetrics().horizontalAdvance(statusBar.currentMessage()) <= statusBar.width() - 30,
+                     qPrintable(statusBar.currentMessage()));
             if (row.keepsToolAndMark) {
                 QVERIFY2(widget.attachments.weights.size() == 1, label.constData());
                 QVERIFY2(widget.selection->entries.size() == 1, label.constData());

@@ -223,7 +223,7 @@ TEST(WidgetScene, WhyATreeDoesNotGrowIsToldInTheStatusBar)
         std::vector<QString> told;
     };
     const QString overBudLimit =
-        QStringLiteral("Nothing was grown: the curve gives a bud 20,000 units, over the limit of 10,000. Lower it");
+        QStringLiteral("Nothing was grown: the curve gives a bud 20,000 units, over the limit of 10,000");
     const Row rows[] = {
         {"20000", [](WidgetRisanje& w) { w.growOrRestart(false); }, {overBudLimit}},
         {"20000", [](WidgetRisanje& w) { w.growStep(); }, {overBudLimit}},
