@@ -53,7 +53,6 @@
 #include "environment/opencl.h"
 #include "environment/openclholder.h"
 #include "environment/shadowgrid.h"
-#include "model/growth.h"
 #include "model/growthcurve.h"
 #include "model/internode.h"
 #include "model/parameters.h"
@@ -554,8 +553,9 @@ private slots:
         const QString mended = QStringLiteral("1");
         const QString raiseIt = QStringLiteral("Nothing was grown: the curve gives no bud enough for an internode. "
                                                "Raise it");
-        const QString overLimit = QStringLiteral("new internodes, over the limit of %1")
-                                      .arg(QLocale(QLocale::English).toString(maxIterationInternodes));
+        // The limit the help and the README give, with the time of an iteration near it.
+        constexpr long long limit = 150000;
+        const QString overLimit = QStringLiteral("new internodes, over the limit of 150,000");
         const QString justOverTheLimit = QStringLiteral("(a constant just over the limit)");
         struct Row {
             QString command;  // a button, or the growth iteration's action
@@ -613,7 +613,7 @@ private slots:
                 // Found on the buds' current light; typed, it is what they are
                 // allocated with, so the click asks for just that.
                 curve = QString::fromStdString(
-                    allocateUnderConstantCurveAskingFor(maxIterationInternodes + 1, maxIterationInternodes * 103 / 100));
+                    allocateUnderConstantCurveAskingFor(limit + 1, limit * 103 / 100));
                 QVERIFY(!curve.isEmpty());
             }
             const QByteArray label = row.command.toUtf8() + " " + QByteArray::number(row.times) + " " + curve.toUtf8();
