@@ -19,7 +19,8 @@ namespace {
 struct BudsAhead {
     long long internodes = 0;   // one per whole unit of each valid amount
     float largestAmount = 0.0f;
-    bool anyNaN = false;  // the allocation failed (model 3 with every bud gated off)
+    // Some bud holds a share of the root's amount, which a higher curve raises.
+    bool anyShare = false;
 };
 
 BudsAhead budsAhead(Internode* root)
@@ -30,10 +31,10 @@ BudsAhead budsAhead(Internode* root)
             return false;
         if (node->isBud) {
             const float amount = node->KolicinaResources;
-            if (std::isnan(amount))
-                ahead.anyNaN = true;
-            else if (amount > ahead.largestAmount)
+            if (amount > ahead.largestAmount)
                 ahead.largestAmount = amount;
+            if (amount > 0.0f)
+                ahead.anyShare = true;
             if (amount >= 1.0f && amount <= maxBudResources)
                 ahead.internodes += static_cast<long long>(amount);
             return false;
@@ -66,8 +67,10 @@ GrowthOutcome checkGrowth()
         // The age the allocation evaluates the curve at.
         const int age = tree->age + 1;
         const double value = evaluateGrowthCurve(growthCurveExpression, age, compiled);
-        if (!std::isfinite(value)) {
-            outcome.refusal = GrowthRefusal::CurveNotFinite;
+        // The fixed model gives every bud its amount whatever the curve says.
+        const bool scalesByCurve = allocationModel != 0;
+        if (!std::isfinite(value) || (scalesByCurve && value <= 0.0)) {
+            outcome.refusal = std::isfinite(value) ? GrowthRefusal::CurveNotPositive : GrowthRefusal::CurveNotFinite;
             outcome.curveValue = value;
             outcome.curveAge = age;
             return outcome;
@@ -88,16 +91,22 @@ GrowthOutcome checkGrowth()
         reallocateResources();
     }
 
+    // The curve's value is positive here: every amount is a share of the
+    // root's light times it, and a higher curve raises every share that is not
+    // 0. A tree in full shade, or whose buds all drew a share of 0 (a side bud
+    // keeps its share one draw in five), is given nothing under any curve:
+    // its iteration runs as the model says, it ages, and the next pass
+    // allocates anew.
     bool higherCurveWouldGrow = false;
+    bool anyLight = false;
     for (Tree* tree : allTrees) {
         if (!canGrow(tree))
             continue;
         const BudsAhead ahead = budsAhead(tree->root);
         outcome.requestedInternodes += ahead.internodes;
         outcome.largestBudAmount = std::max(outcome.largestBudAmount, ahead.largestAmount);
-        // A tree whose young buds gather light grows under a high enough curve;
-        // one in full shade, or whose allocation failed, does not.
-        higherCurveWouldGrow = higherCurveWouldGrow || (tree->root->resourcesQ > 0.0f && !ahead.anyNaN);
+        higherCurveWouldGrow = higherCurveWouldGrow || ahead.anyShare;
+        anyLight = anyLight || tree->root->resourcesQ > 0.0f;
     }
     if (outcome.largestBudAmount > maxBudResources)
         outcome.refusal = GrowthRefusal::BudOverLimit;
@@ -105,6 +114,10 @@ GrowthOutcome checkGrowth()
         outcome.refusal = GrowthRefusal::TooManyInternodes;
     else if (outcome.requestedInternodes == 0 && higherCurveWouldGrow)
         outcome.refusal = GrowthRefusal::NothingToGrow;
+    else if (outcome.requestedInternodes == 0)
+        outcome.empty = !anyLight                ? EmptyIteration::NoLight
+                        : allocationModel == 3 ? EmptyIteration::NoShareDrawn
+                                               : EmptyIteration::NoShareGiven;
     return outcome;
 }
 

@@ -24,20 +24,32 @@ enum class GrowthRefusal {
     None,
     CurveInvalid,       // the growth curve does not compile
     CurveNotFinite,     // its value at a tree's next age is infinite or NaN
+    CurveNotPositive,   // its value there is 0 or below (under a model that scales by it)
     BudOverLimit,       // a bud would get more than maxBudResources
     TooManyInternodes,  // the buds would grow more than maxIterationInternodes
-    NothingToGrow,      // no bud would grow, though a tree gathers light
+    NothingToGrow,      // buds were given shares, but none enough for an internode
+};
+
+// Why an iteration that ran added no internode. No curve would have helped:
+// no bud had a share to scale. The trees aged, and the next light pass
+// allocates anew.
+enum class EmptyIteration {
+    None,          // something grew, or the iteration was refused
+    NoShareDrawn,  // the light-priority model's draw gave no lit bud a share
+    NoShareGiven,  // another allocation model gave no lit bud a share
+    NoLight,       // no young bud of any tree gathered light
 };
 
 struct GrowthOutcome {
     GrowthRefusal refusal = GrowthRefusal::None;
     // The internodes the buds' amounts asked for, one per whole unit.
     long long requestedInternodes = 0;
-    // CurveNotFinite: the value, and the age it was evaluated at.
+    // CurveNotFinite, CurveNotPositive: the value, and the age it was evaluated at.
     double curveValue = 0.0;
     int curveAge = 0;
     // BudOverLimit: the largest amount a bud would get.
     float largestBudAmount = 0.0f;
+    EmptyIteration empty = EmptyIteration::None;
 
     bool grown() const { return refusal == GrowthRefusal::None; }
 };

@@ -40,6 +40,10 @@ QString growthRefusalReason(const GrowthOutcome& outcome)
         return QStringLiteral("the growth curve gives %1 at age %2")
             .arg(QString::number(outcome.curveValue))
             .arg(outcome.curveAge);
+    case GrowthRefusal::CurveNotPositive:
+        return QStringLiteral("the growth curve gives %1 at age %2. Raise it")
+            .arg(QString::number(outcome.curveValue))
+            .arg(outcome.curveAge);
     case GrowthRefusal::BudOverLimit: {
         // A runaway amount in all its digits would not fit the status bar.
         const double amount = static_cast<double>(outcome.largestBudAmount);
@@ -53,6 +57,22 @@ QString growthRefusalReason(const GrowthOutcome& outcome)
     case GrowthRefusal::NothingToGrow:
         return QStringLiteral("the curve gives no bud enough for an internode. Raise it");
     case GrowthRefusal::None:
+        break;
+    }
+    return QString();
+}
+
+// Why an iteration that ran grew nothing; empty when something grew.
+QString emptyIterationReason(EmptyIteration empty)
+{
+    switch (empty) {
+    case EmptyIteration::NoShareDrawn:
+        return QStringLiteral("by chance no lit bud got a share");
+    case EmptyIteration::NoShareGiven:
+        return QStringLiteral("the allocation model gave no lit bud a share");
+    case EmptyIteration::NoLight:
+        return QStringLiteral("no bud gathers light");
+    case EmptyIteration::None:
         break;
     }
     return QString();
@@ -157,6 +177,15 @@ bool WidgetRisanje::growStep(int season, int seasons)
     // A step can shed subtrees: what pointed into them is gone.
     forgetTreePointers();
     needsRepaint = true;
+    // The trees aged though nothing grew: a click must not look as if it did
+    // nothing. A tree left without young buds says more, and is told instead.
+    const QString empty = emptyIterationReason(outcome.empty);
+    if (!empty.isEmpty() && statusMessageCallback)
+        statusMessageCallback(seasons > 1 ? QStringLiteral("Season %1 of %2 grew nothing: %3")
+                                                .arg(season)
+                                                .arg(seasons)
+                                                .arg(empty)
+                                          : QStringLiteral("Nothing grew this iteration: ") + empty);
     reportTreesThatCannotGrow();
     return true;
 }

@@ -179,12 +179,13 @@ public:
     // Scene commands (widgetrisanje.cpp).
     void onTimerTick();
     void growOrRestart(bool restart);
-    // One growth iteration; returns whether it grew, and tells the status bar
-    // why it did not (the growth curve grows no sound tree, see
-    // GrowthRefusal) and when a tree can no longer grow. A refused iteration
-    // changes nothing: the applied tools and the marked cuts stay. `season`
-    // of `seasons` names the iteration of a run of several in the message,
-    // from the second on, since the earlier ones grew.
+    // One growth iteration; returns whether it ran, and tells the status bar
+    // why it was refused (the growth curve grows no sound tree, see
+    // GrowthRefusal), why one that ran grew nothing (see EmptyIteration) and
+    // when a tree can no longer grow. A refused iteration changes nothing:
+    // the applied tools and the marked cuts stay. `season` of `seasons` names
+    // the iteration of a run of several in the message: a refusal from the
+    // second on, since the earlier ones grew; an empty season always.
     bool growStep(int season = 1, int seasons = 1);
     // Tells the status bar when the last light pass left a tree without a
     // young bud: such a tree gathers no light and never grows again.

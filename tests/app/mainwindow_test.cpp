@@ -6,6 +6,7 @@
 // controls, and failures leaving the event loop. Run in the sanitizer build too
 // (label asan).
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
@@ -315,6 +316,40 @@ void applyAWeightAndMarkACut(MainWindow& window, WidgetRisanje& widget)
     QCOMPARE(widget.attachments.weights.size(), std::size_t{1});
 }
 
+// Grows a new tree by one iteration (a whip) and heads it back with a right
+// click low on it in the Cut mode, cutting at once, as a user trains a young
+// tree; again, cutting a little higher each time, until the draw of the pass
+// after the cut gave none of the buds left a share while they gather light.
+void headBackAWhipUntilNoBudDrewAShare(MainWindow& window, WidgetRisanje& widget)
+{
+    openPage(window, "page_5");
+    auto* immediate = control<QCheckBox>(window, "checkBoxReziTakoj");
+    if (!immediate->isChecked())
+        QTest::mouseClick(immediate, Qt::LeftButton, {}, QPoint(4, immediate->height() / 2));
+    QVERIFY(widget.cutImmediately);
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        chooseMode(window, ModeNavigation);
+        clickToolBar(window, action(window, "actionZnova"));
+        clickToolBar(window, action(window, "actionIzvedi_iteracijo_rasti"));
+        chooseMode(window, ModePruning);
+        const Internode* trunk = allTrees.front()->root;
+        for (int above = 1 + attempt % 4; above > 0 && trunk && !trunk->isBud; --above)
+            trunk = trunk->children[0];
+        QVERIFY(trunk && !trunk->isBud);
+        const auto id = std::find(widget.pickTable.begin(), widget.pickTable.end(), trunk) - widget.pickTable.begin();
+        QPoint pixel;
+        QVERIFY(hoverOn(widget, static_cast<int>(id), pixel));
+        QTest::mouseClick(&widget, Qt::RightButton, Qt::NoModifier, pixel);
+        QVERIFY(trunk->removed);
+        bool anyShare = false;
+        for (const Internode* node : collectNodes(allTrees.front()->root))
+            anyShare = anyShare || (node->isBud && node->KolicinaResources > 0.0f);
+        if (!anyShare && allTrees.front()->root->resourcesQ > 0.0f)
+            return;
+    }
+    QFAIL("every headed-back whip drew a share for a bud");
+}
+
 // True when none of the widget lies outside one of the widgets holding it (the
 // page's scroll area, the tool box, the dock, the window), which would cut it.
 bool shownWhole(QWidget* widget)
@@ -553,6 +588,9 @@ private slots:
         const QString mended = QStringLiteral("1");
         const QString raiseIt = QStringLiteral("Nothing was grown: the curve gives no bud enough for an internode. "
                                                "Raise it");
+        // "%1" stands for the age the click evaluates the curve at.
+        const QString zeroAt = QStringLiteral("Nothing was grown: the growth curve gives 0 at age %1. Raise it");
+        const QString noShareDrawn = QStringLiteral("Nothing grew this iteration: by chance no lit bud got a share");
         // The limit the help and the README give, with the time of an iteration near it.
         constexpr long long limit = 150000;
         const QString overLimit = QStringLiteral("new internodes, over the limit of 150,000");
@@ -565,6 +603,9 @@ private slots:
             bool restarts;
             QString told;     // in the status bar afterwards
             bool keepsToolAndMark = false;  // an applied weight and a marked cut stay
+            // Starts from a young whip headed back until the draw gave none of
+            // its buds a share: the click runs and ages it, growing nothing.
+            bool headedBack = false;
         };
         const std::vector<Row> rows = {
             {"pushButtonGenerirja", 0, {}, 0, false, {}},
@@ -573,7 +614,7 @@ private slots:
             {"pushButtonClearAndGen", 3, {}, 3, true, {}},
             // A typed curve counts from the next click, not from the one after.
             {grow, 1, QStringLiteral("1"), 1, false, {}},
-            {grow, 1, QStringLiteral("0"), 0, false, raiseIt},
+            {grow, 1, QStringLiteral("0"), 0, false, zeroAt},
             {grow, 1, QStringLiteral("1"), 1, false, {}},
             // A curve that can grow no sound tree is refused without ageing the
             // tree, however often it is clicked; the mended curve grows at once.
@@ -586,7 +627,8 @@ private slots:
             {grow, 2, QStringLiteral("sqrt(-1)"), 0, false,
              QStringLiteral("Nothing was grown: the growth curve gives nan at age ")},
             {grow, 1, mended, 1, false, {}},
-            {grow, 2, QStringLiteral("-5"), 0, false, raiseIt},
+            {grow, 2, QStringLiteral("-5"), 0, false,
+             QStringLiteral("Nothing was grown: the growth curve gives -5 at age %1. Raise it")},
             {grow, 1, mended, 1, false, {}},
             {grow, 2, QStringLiteral("0.01"), 0, false, raiseIt},
             {grow, 1, mended, 1, false, {}},
@@ -594,16 +636,21 @@ private slots:
             {grow, 1, mended, 1, false, {}},
             {grow, 1, justOverTheLimit, 0, false, overLimit},
             // What a refused click or season keeps.
-            {grow, 2, QStringLiteral("0"), 0, false, raiseIt, true},
-            {"pushButtonGenerirja", 3, QStringLiteral("0"), 0, false, raiseIt, true},
+            {grow, 2, QStringLiteral("0"), 0, false, zeroAt, true},
+            {"pushButtonGenerirja", 3, QStringLiteral("0"), 0, false, zeroAt, true},
             {grow, 1, mended, 1, false, {}},
             // A later season refused: the earlier ones grew, and the status bar
             // says which season was not grown and why.
             {"pushButtonGenerirja", 3, QStringLiteral("x < %1 ? 2 : sqrt(-1)"), 1, false,
              QStringLiteral("Season 2 of 3 was not grown: the growth curve gives nan at age ")},
             {"pushButtonClearAndGen", 3, QStringLiteral("x < 3 ? 40*tanh(0.2/(x-1))+2.0 : 0"), 2, true,
-             QStringLiteral("Season 3 of 3 was not grown: the curve gives no bud enough")},
+             QStringLiteral("Season 3 of 3 was not grown: the growth curve gives 0 at age 3. Raise it")},
             {grow, 1, QStringLiteral("40*tanh(0.2/(x-1))+2.0"), 1, false, {}},
+            // No curve raises a share of 0: the click on a whip headed back
+            // (under the curve above) runs as the model says, and a curve of 0
+            // on it is still refused.
+            {grow, 1, {}, 1, false, noShareDrawn, false, true},
+            {grow, 1, QStringLiteral("0"), 0, false, zeroAt},
         };
         for (const Row& row : rows) {
             QString curve = row.curve;
@@ -622,6 +669,11 @@ private slots:
                 if (QTest::currentTestFailed())
                     return;
             }
+            if (row.headedBack) {
+                headBackAWhipUntilNoBudDrewAShare(window, widget);
+                if (QTest::currentTestFailed())
+                    return;
+            }
             if (!curve.isEmpty()) {
                 openPage(window, "pageEnvParams");
                 auto* box = control<QLineEdit>(window, "lineEditRastnaKrivulja");
@@ -632,6 +684,7 @@ private slots:
             typeInto(control<QSpinBox>(window, "spinBoxNSezon"), QString::number(row.times));
             const int ageBefore = allTrees.front()->age;
             const int internodesBefore = allTrees.front()->root->internodeCount;
+            const QString told = row.told.contains(QLatin1String("%1")) ? row.told.arg(ageBefore + 1) : row.told;
             statusBar.clearMessage();
             std::string printed;
             {
@@ -650,11 +703,11 @@ private slots:
             QCOMPARE(allTrees.size(), std::size_t{1});
             QCOMPARE(allTrees.front()->age, (row.restarts ? 0 : ageBefore) + row.grown);
             if (!row.restarts)
-                QCOMPARE(allTrees.front()->root->internodeCount > internodesBefore, row.grown > 0);
-            if (row.told.isEmpty())
+                QCOMPARE(allTrees.front()->root->internodeCount > internodesBefore, row.grown > 0 && !row.headedBack);
+            if (told.isEmpty())
                 QCOMPARE(statusBar.currentMessage(), QString());
             else
-                QVERIFY2(statusBar.currentMessage().contains(row.told), qPrintable(statusBar.currentMessage()));
+                QVERIFY2(statusBar.currentMessage().contains(told), qPrintable(statusBar.currentMessage()));
             // Read whole in the status bar of a window at its default size
             // (the bar keeps a margin and its size grip).
             QVERIFY2(statusBar.fontMetrics().horizontalAdvance(statusBar.currentMessage()) <= statusBar.width() - 30,

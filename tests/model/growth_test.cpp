@@ -3,6 +3,7 @@
 // lines and reproducibility from a seed.
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <random>
@@ -321,19 +322,85 @@ TEST_F(Growth, ACurveThatDoesNotCompileGrowsNothingAndOnceMendedGrowsAtOnce)
     EXPECT_GT(takeCensus(tree->root).internodes, internodes);
 }
 
-TEST_F(Growth, ATreeInFullShadeIsNotRefusedButAgesAsTheModelSays)
+// A whip grown one iteration and headed back above its second internode, as
+// a right click in the Cut mode cuts it: the first seed whose light pass after
+// the cut gave none of the buds left a share (a side bud draws one in five).
+Tree* headedBackWhipWithoutShares()
 {
-    // No curve can grow a tree whose buds gather no light: refusing the
-    // iteration would hold every other tree too.
-    Tree* tree = growTree(3);
-    const int internodes = takeCensus(tree->root).internodes;
-    recording().light = 0.0f;
-    StreamCapture out(std::cout);
-    DebugCapture debug;
-    lightAndAllocationPass();
-    EXPECT_TRUE(simulationStep().grown());
-    EXPECT_EQ(tree->age, 4);
-    EXPECT_EQ(takeCensus(tree->root).internodes, internodes);
+    for (unsigned seed = 1; seed < 50; ++seed) {
+        Tree* tree = growTree(1, seed);
+        Internode* cut = nodeAt(tree, {0, 0});
+        cut->UpdateEnvironment(true, false);
+        cut->direction *= 0.5f;
+        cut->Cut(tree->age);
+        lightAndAllocationPass();
+        bool anyShare = false;
+        for (const Internode* node : collectNodes(tree->root))
+            anyShare = anyShare || (node->isBud && node->KolicinaResources > 0.0f);
+        if (!anyShare)
+            return tree;
+    }
+    return nullptr;
+}
+
+// An iteration no curve could help (no bud holds a share to raise) runs as the
+// model says and ages the trees; a curve that gives nothing is refused before
+// anything changes.
+TEST_F(Growth, AnIterationNoCurveCouldHelpRunsWhileACurveOfNothingIsRefused)
+{
+    struct Row {
+        const char* name;
+        std::function<Tree*()> scene;
+        std::string curve;  // typed before the click; empty keeps the start curve
+        int model;
+        GrowthRefusal refusal;
+        EmptyIteration empty;
+    };
+    const auto grown = [] { return growTree(3); };
+    const auto inFullShade = [] {
+        Tree* tree = growTree(3);
+        recording().light = 0.0f;
+        lightAndAllocationPass();
+        return tree;
+    };
+    const Row rows[] = {
+        {"a tree in full shade", inFullShade, "", 3, GrowthRefusal::None, EmptyIteration::NoLight},
+        {"a headed-back whip whose buds drew no share", headedBackWhipWithoutShares, "", 3, GrowthRefusal::None,
+         EmptyIteration::NoShareDrawn},
+        {"that whip under a curve of 0", headedBackWhipWithoutShares, "0", 3, GrowthRefusal::CurveNotPositive,
+         EmptyIteration::None},
+        {"a grown tree under a curve of 0", grown, "0", 3, GrowthRefusal::CurveNotPositive, EmptyIteration::None},
+        {"a grown tree under a curve of -1 and the model of shares", grown, "-1", 2,
+         GrowthRefusal::CurveNotPositive, EmptyIteration::None},
+        // The fixed model gives every bud its amount whatever the curve says.
+        {"a grown tree under a curve of 0 and the fixed model", grown, "0", 0, GrowthRefusal::None,
+         EmptyIteration::None},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        recording().light = 1.0f;
+        allocationModel = row.model;
+        StreamCapture out(std::cout);
+        DebugCapture debug;
+        Tree* tree = row.scene();
+        ASSERT_NE(tree, nullptr);
+        if (!row.curve.empty())
+            growthCurveExpression = row.curve;
+        const int age = tree->age;
+        const int internodes = takeCensus(tree->root).internodes;
+
+        const GrowthOutcome outcome = simulationStep();
+        EXPECT_EQ(outcome.refusal, row.refusal);
+        EXPECT_EQ(outcome.empty, row.empty);
+        if (row.refusal == GrowthRefusal::CurveNotPositive) {
+            EXPECT_EQ(outcome.curveValue, std::stod(row.curve));
+            EXPECT_EQ(outcome.curveAge, age + 1);
+        }
+        EXPECT_EQ(tree->age, age + (outcome.grown() ? 1 : 0));
+        const int grew = takeCensus(tree->root).internodes - internodes;
+        EXPECT_EQ(grew > 0, outcome.grown() && row.empty == EmptyIteration::None);
+        growthCurveExpression = "40*tanh(0.2/(x-1))+2.0";
+    }
 }
 
 TEST_F(Growth, AnIterationGrowsUpToItsLimitsAndNotOneInternodeMore)
