@@ -209,6 +209,8 @@ void WidgetRisanje::hover()
             infoTextDirty = true;
             infoText = text;
         }
+        readingCamera = camera;
+        readingSize = size();
         break;
     }
     case ModeLength: hoverLength(point); break;
@@ -220,6 +222,15 @@ void WidgetRisanje::hover()
     case ModePruning: hoverPruning(point); break;
     default: break;
     }
+}
+
+void WidgetRisanje::dropReadingIfViewChanged()
+{
+    // The cursor has not moved, but the scene has under it: the values shown
+    // are of a node that is no longer there. The next hover reads anew.
+    if (mode == ModeInformation && readingSize.isValid() &&
+        (!sameView(camera, readingCamera) || size() != readingSize))
+        clearReading();
 }
 
 void WidgetRisanje::rebuildHighlightPath(Internode* node)

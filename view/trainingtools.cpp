@@ -96,6 +96,7 @@ void WidgetRisanje::clearReading()
 {
     infoText.clear();
     infoTextDirty = true;
+    readingSize = QSize();
 }
 
 void WidgetRisanje::hoverLength(glm::vec2 point)

@@ -94,6 +94,12 @@ public:
     unsigned int infoTextTexture = 0;
     QString infoText = QStringLiteral("EMPTY");
     bool infoTextDirty = true;
+    // The camera and the view's size a hover read an internode's values under
+    // (information mode): another camera or size puts another node under the
+    // cursor, and the next frame drops the reading. The size is invalid while
+    // no hover's reading shows.
+    CameraState readingCamera;
+    QSize readingSize;
     bool cutImmediately = true;
     std::vector<BranchPoint> branchPoints;
     std::vector<LeafPoint> leafPoints;
@@ -241,6 +247,10 @@ public:
     void setMode(int newMode);
     void processPendingMouse();
     void hover();
+    // In the information mode, drops the reading when the camera or the
+    // view's size is no longer the one it was read under, whatever changed it
+    // (keys, a preset, the camera boxes, the mouse, a resize).
+    void dropReadingIfViewChanged();
     void rebuildHighlightPath(Internode* node);
     float cutFractionAlongInternode(glm::vec2 point, const Internode* node) const;
 

@@ -272,6 +272,7 @@ void WidgetRisanje::paintGL()
         }
 
         checkGLError(here(__LINE__));
+        dropReadingIfViewChanged();
         if (mode == ModeInformation)
             drawColorLegend();
         checkGLError(here(__LINE__));

@@ -201,6 +201,8 @@ TEST_F(Overlays, InformationReadingLiesWholeInsideTheView)
     const std::vector<Case> cases = {
         {"by the right edge", {width - 2, height / 2}},
         {"by the bottom edge", {width / 2, height - 2}},
+        {"by the left edge", {1, height / 2}},
+        {"by the top edge", {width / 2, 1}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

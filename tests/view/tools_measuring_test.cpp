@@ -134,7 +134,8 @@ TEST_F(MeasuringTest, AngleAtTheCommonNode)
 
 // The lines and the reading beside the cursor belong to the scene and the mode
 // they were taken in: a new scene drops them all, another mode the reading. An
-// internode's values go with any change of the trees, while the cursor stays.
+// internode's values go with any change of the trees or of the camera, while
+// the cursor stays.
 TEST_F(MeasuringTest, AReadingBelongsToItsSceneAndItsMode)
 {
     const QPoint ground(120, 440), otherGround(520, 420), sky(600, 40);
@@ -157,6 +158,13 @@ TEST_F(MeasuringTest, AReadingBelongsToItsSceneAndItsMode)
         ASSERT_TRUE(w().infoText.startsWith("v: "));
     };
     auto growAgain = [] { w().growOrRestart(true); };
+    auto markACutThenReadValues = [&](FanTree& fan) {
+        w().setMode(ModePruning);
+        w().cutImmediately = false;
+        rightClick(pixelAlong(fan.t, 0.5f));
+        ASSERT_EQ(w().selection->entries.size(), 1u);
+        readValues(fan);
+    };
     struct Case {
         const char* name;
         std::function<void(FanTree&)> read;
@@ -171,6 +179,9 @@ TEST_F(MeasuringTest, AReadingBelongsToItsSceneAndItsMode)
         {"an angle, then Length measurement", measureAngle, [] { w().setMode(ModeLength); }, false},
         {"an internode's values, then Length measurement", readValues, [] { w().setMode(ModeLength); }, false},
         {"an internode's values, then a growth iteration", readValues, [] { w().growOrRestart(false); }, false},
+        {"an internode's values, then Prune selected", markACutThenReadValues, [] { w().applyPruning(); }, false},
+        {"an internode's values, then a camera key", readValues, [] { QTest::keyClick(&w(), Qt::Key_Left); },
+         false},
     };
     const glm::vec3 none(0.0f);  // where the points stand before anything is measured
     for (const Case& c : cases) {
