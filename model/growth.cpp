@@ -61,14 +61,14 @@ GrowthOutcome checkGrowth()
         outcome.refusal = GrowthRefusal::CurveInvalid;
         return outcome;
     }
+    // The fixed model gives every bud its amount whatever the curve says.
+    const bool scalesByCurve = allocationModel != 0;
     for (const Tree* tree : allTrees) {
         if (!canGrow(tree))
             continue;
         // The age the allocation evaluates the curve at.
         const int age = tree->age + 1;
         const double value = evaluateGrowthCurve(growthCurveExpression, age, compiled);
-        // The fixed model gives every bud its amount whatever the curve says.
-        const bool scalesByCurve = allocationModel != 0;
         if (!std::isfinite(value) || (scalesByCurve && value <= 0.0)) {
             outcome.refusal = std::isfinite(value) ? GrowthRefusal::CurveNotPositive : GrowthRefusal::CurveNotFinite;
             outcome.curveValue = value;

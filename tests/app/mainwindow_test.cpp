@@ -337,8 +337,11 @@ void headBackAWhipUntilNoBudDrewAShare(MainWindow& window, WidgetRisanje& widget
             trunk = trunk->children[0];
         QVERIFY(trunk && !trunk->isBud);
         const auto id = std::find(widget.pickTable.begin(), widget.pickTable.end(), trunk) - widget.pickTable.begin();
+        // An internode a few pixels long may lose its pick to a neighbour:
+        // the next attempt cuts at another height.
         QPoint pixel;
-        QVERIFY(hoverOn(widget, static_cast<int>(id), pixel));
+        if (!hoverOn(widget, static_cast<int>(id), pixel))
+            continue;
         QTest::mouseClick(&widget, Qt::RightButton, Qt::NoModifier, pixel);
         QVERIFY(trunk->removed);
         bool anyShare = false;
@@ -347,7 +350,7 @@ void headBackAWhipUntilNoBudDrewAShare(MainWindow& window, WidgetRisanje& widget
         if (!anyShare && allTrees.front()->root->resourcesQ > 0.0f)
             return;
     }
-    QFAIL("every headed-back whip drew a share for a bud");
+    QFAIL("no whip was headed back so that none of its buds drew a share");
 }
 
 // True when none of the widget lies outside one of the widgets holding it (the
