@@ -17,9 +17,10 @@ constexpr float maxBudResources = 10000.0f;
 // trees of up to about 100,000 internodes.
 constexpr long long maxIterationInternodes = 150000;
 
-// Why an iteration grew nothing. Each is a growth curve that can grow no sound
-// tree: growing under it would age the trees without new buds, and only the
-// buds of a tree's last three iterations gather light.
+// Why an iteration was refused, leaving the trees as they were. Each is a
+// growth curve that can grow no sound tree: growing under it would age the
+// trees without new buds, and only the buds of a tree's last three iterations
+// gather light.
 enum class GrowthRefusal {
     None,
     CurveInvalid,       // the growth curve does not compile
