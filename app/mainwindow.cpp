@@ -272,11 +272,7 @@ void MainWindow::showStatusMessage(const QString& text) { ui->statusBar->showMes
 
 void MainWindow::repaintView() { ui->widget->repaint(); }
 
-void MainWindow::refreshEnvironmentDisplay()
-{
-    if (environment().showEnvironment)
-        ui->widget->updateEnvironmentVbo(true);
-}
+void MainWindow::refreshEnvironmentDisplay() { ui->widget->refreshEnvironmentDisplay(); }
 
 void MainWindow::syncCameraWidgets()
 {
@@ -326,6 +322,8 @@ void MainWindow::generateSeasons()
         ui->widget->rebuildGeometry(true);
         repaint();
     }
+    // Once for all seasons: each refill computes the whole display.
+    refreshEnvironmentDisplay();
 }
 
 // Menu and tool-bar actions.
@@ -355,7 +353,11 @@ void MainWindow::on_actionInvert_colours_triggered()
     repaintView();
 }
 
-void MainWindow::on_actionPrikaz_metra_triggered() { ui->widget->showRuler = ui->actionPrikaz_metra->isChecked(); }
+void MainWindow::on_actionPrikaz_metra_triggered()
+{
+    ui->widget->showRuler = ui->actionPrikaz_metra->isChecked();
+    repaintView();
+}
 
 void MainWindow::on_actionPrikaz_od_zacetka_sezone_triggered()
 {

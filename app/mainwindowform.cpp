@@ -202,7 +202,8 @@ void MainWindowForm::setupUi(QMainWindow* window)
     gridLayout_5->addWidget(label_56, 7, 0);
     label_55 = makeLabel(page, "label_55");
     gridLayout_5->addWidget(label_55, 8, 0);
-    doubleSpinBoxCamZoom = makeDoubleBox(page, "doubleSpinBoxCamZoom", -99999, 99999, 1, 2);
+    // The vertical field of view in degrees: only what a perspective can show.
+    doubleSpinBoxCamZoom = makeDoubleBox(page, "doubleSpinBoxCamZoom", kMinZoom, kMaxZoom, 1, 2);
     gridLayout_5->addWidget(doubleSpinBoxCamZoom, 8, 1);
     label_57 = makeLabel(page, "label_57");
     gridLayout_5->addWidget(label_57, 9, 0);

@@ -76,11 +76,16 @@ float Stozci::budLight(Internode* node, const glm::vec3& position, const glm::ve
 
 void Stozci::computeQueuedGpu()
 {
-    if (!useGpu || queryPositions.empty())
+    if (!useGpu)
+        return;
+    // Collected for every batch, an empty one too: the display shows these
+    // apexes, and after a cut that leaves no young bud the old ones would
+    // still cast the shade of the branches cut away.
+    collectAllTips();
+    if (queryPositions.empty())
         return;
     const std::size_t n = queryPositions.size();
     std::vector<float> results(n, 1.0f);
-    collectAllTips();
     if (!stozciVOkolju.empty()) {
         if (!OpenClHolder::instance)
             throw std::string("The shadow cones need the OpenCL compute module, which does not exist yet");

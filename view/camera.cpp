@@ -18,12 +18,12 @@ void CameraState::updateMatrices(int width, int height)
 {
     // An empty widget would divide by zero; it is drawn as if one pixel high (or wide).
     const float aspect = static_cast<float>(width > 0 ? width : 1) / static_cast<float>(height > 0 ? height : 1);
-    const float fovy = static_cast<float>(zoom);
-    // Zoom is read as radians: its half-angle tangent may be 0 (zoom 0, or a
-    // multiple of 2 pi), infinite or NaN, and the projection would be too.
-    const float halfTangent = std::tan(fovy / 2.0f);
-    if (std::isfinite(halfTangent) && std::fabs(halfTangent) >= 1e-6f)
+    // Only an opening between 0 and 180 degrees is a perspective: at the ends
+    // the focal scale is infinite or 0, and past them the picture turns over.
+    if (zoom > 0.0 && zoom < 180.0) {
+        const float fovy = static_cast<float>(zoom) * kDegreesToRadians;
         projection = glm::perspective(fovy, aspect, 0.1f, 10000.0f);
+    }
 
     model = glm::mat4(1.0f);
 
@@ -72,7 +72,7 @@ void WidgetRisanje::resetView()
     camera.location = glm::vec3(0.0f, -30.0f, -100.0f);
     camera.cameraRotationX = 0.0f;
     camera.cameraRotationY = 0.0f;
-    camera.zoom = 45.0;
+    camera.zoom = kStartZoom;
     repaint();
     emit CameraUpdatedFromMouseKeyboards();
 }
@@ -84,7 +84,7 @@ void WidgetRisanje::topView()
     camera.cameraRotationX = 0.0f;
     camera.cameraRotationY = 90.0f;
     camera.location = glm::vec3(0.0f, -100.0f, 0.0f);
-    camera.zoom = 45.0;
+    camera.zoom = kStartZoom;
     repaint();
     emit CameraUpdatedFromMouseKeyboards();
 }

@@ -4,6 +4,13 @@
 
 #include <glm/glm.hpp>
 
+// The field of view the camera starts with and the view presets open: about
+// 58.3 degrees, the picture users know (to the camera boxes' two decimals).
+constexpr double kStartZoom = 58.31;
+// The field of view a user may choose, in degrees.
+constexpr double kMinZoom = 1.0;
+constexpr double kMaxZoom = 179.0;
+
 struct CameraState {
     // Subtracted last in the view transform; nothing changes it.
     glm::vec3 pivot{0.0f};
@@ -16,13 +23,13 @@ struct CameraState {
     glm::mat4 model{1.0f};  // always identity
     glm::mat4 view{1.0f};
     glm::mat4 mvp{1.0f};
-    // Handed to the perspective projection as radians: the focal scale is
-    // 1 / tan(zoom / 2), so 45 gives a vertical opening of about 58 degrees.
-    double zoom = 45.0;
+    // The vertical field of view in degrees: a larger value shows more. A
+    // value outside (0, 180) has no perspective and keeps the last projection.
+    double zoom = kStartZoom;
 
     // Recomputes the matrices for a viewport of width x height pixels. A zoom
-    // whose focal scale is not finite keeps the previous projection; a height
-    // of 0 counts as 1.
+    // outside (0, 180) degrees keeps the previous projection; a height of 0
+    // counts as 1.
     void updateMatrices(int width, int height);
 };
 

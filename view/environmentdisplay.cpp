@@ -114,6 +114,14 @@ void WidgetRisanje::updateEnvironmentVbo(bool show)
     checkGLError(here(__LINE__));
 }
 
+void WidgetRisanje::refreshEnvironmentDisplay()
+{
+    if (!Environment::instance || !Environment::instance->showEnvironment)
+        return;
+    updateEnvironmentVbo(true);
+    needsRepaint = true;
+}
+
 void WidgetRisanje::drawEnvironment()
 {
     const Environment& environment = *Environment::instance;

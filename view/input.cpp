@@ -37,6 +37,12 @@ int clampInside(int value, int extent)
     return std::clamp(value, lo, hi);
 }
 
+// An angle in degrees, as the f32 field stores it, brought within (-360, 360).
+float withinOneTurn(double degrees)
+{
+    return std::fmod(static_cast<float>(degrees), 360.0f);
+}
+
 bool isBendingMode(int mode) { return mode == ModeTying || mode == ModeSpreading || mode == ModeWeighting; }
 
 }  // namespace
@@ -167,8 +173,10 @@ void WidgetRisanje::processPendingMouse()
     } else if (modifiers != 0) {
         return;
     } else if (mouseButtons == left) {
-        camera.objectRotationX -= dx * 0.09;
-        camera.objectRotationY += dy * 0.09;
+        // Within one turn, the same rotation: the object rotation boxes hold
+        // about 28 turns, and clamping there would snap the scene back.
+        camera.objectRotationX = withinOneTurn(camera.objectRotationX - dx * 0.09);
+        camera.objectRotationY = withinOneTurn(camera.objectRotationY + dy * 0.09);
     } else if (mouseButtons == 0) {
         hover();
     }
@@ -209,8 +217,6 @@ void WidgetRisanje::hover()
             infoTextDirty = true;
             infoText = text;
         }
-        readingCamera = camera;
-        readingSize = size();
         break;
     }
     case ModeLength: hoverLength(point); break;
@@ -222,15 +228,30 @@ void WidgetRisanje::hover()
     case ModePruning: hoverPruning(point); break;
     default: break;
     }
+    hoverCamera = camera;
+    hoverSize = size();
+    hoverTreeGeneration = treeGeneration;
 }
 
-void WidgetRisanje::dropReadingIfViewChanged()
+void WidgetRisanje::refreshStaleHover()
 {
-    // The cursor has not moved, but the scene has under it: the values shown
-    // are of a node that is no longer there. The next hover reads anew.
-    if (mode == ModeInformation && readingSize.isValid() &&
-        (!sameView(camera, readingCamera) || size() != readingSize))
-        clearReading();
+    if (!hoverSize.isValid() ||
+        (sameView(camera, hoverCamera) && size() == hoverSize && treeGeneration == hoverTreeGeneration))
+        return;
+    // The cursor has not moved, but the scene has under it: a mark left as it
+    // was would show a point that is no longer there, and a right click would
+    // act on another. The hover's own projections need this frame's matrices.
+    updateMatrices();
+    // The frame being drawn shows the new marks: no second one is due for
+    // them. A drag goes on from where the cursor is, not from the point
+    // clamped inside the view.
+    const bool repaintDue = needsRepaint;
+    const int dragX = prevMouseX;
+    const int dragY = prevMouseY;
+    hover();
+    needsRepaint = repaintDue;
+    prevMouseX = dragX;
+    prevMouseY = dragY;
 }
 
 void WidgetRisanje::rebuildHighlightPath(Internode* node)

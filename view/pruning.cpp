@@ -112,7 +112,9 @@ void WidgetRisanje::rightClickPruning(glm::vec2 point)
 
 void WidgetRisanje::rebuildKeepingMarks()
 {
-    buildAllTreeGeometry(branchPoints, leafPoints, pickTable, geometryAttributes, capPoints);
+    // The shoots stand where they were before their bends: so does their shade.
+    refreshEnvironmentDisplay();
+    buildTreePoints();
     repaint();
 }
 
@@ -172,10 +174,11 @@ void WidgetRisanje::applyPruning()
     environment.applyQueuedShadows();
     lightAndAllocationPass();
     reportTreesThatCannotGrow();
+    refreshEnvironmentDisplay();
 
     // Empties the selection and the pick table with every other tree pointer.
     forgetTreePointers();
-    buildAllTreeGeometry(branchPoints, leafPoints, pickTable, geometryAttributes, capPoints);
+    buildTreePoints();
     // One frame shows the result; Qt would put off a second repaint this soon
     // into another whole frame of the same picture.
     repaint();

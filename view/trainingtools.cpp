@@ -96,7 +96,6 @@ void WidgetRisanje::clearReading()
 {
     infoText.clear();
     infoTextDirty = true;
-    readingSize = QSize();
 }
 
 void WidgetRisanje::hoverLength(glm::vec2 point)
@@ -157,6 +156,13 @@ void WidgetRisanje::hoverAngle(glm::vec2 point)
         if (common) {
             printPoint("OCE:", common->position);
             angleVertex = common->position + common->direction;
+            // An internode that starts at the common node (a shoot of a fork,
+            // or a shoot and its parent) has its base on the vertex, which
+            // gives no direction: its tip does.
+            if (a->parent == common)
+                anglePointA = a->position + a->direction;
+            if (b->parent == common)
+                anglePointB = b->position + b->direction;
             const glm::vec3 toA = anglePointA - angleVertex;
             const glm::vec3 toB = anglePointB - angleVertex;
             // Picks on one axis give a cosine of -1 that rounding may push past it.
@@ -198,6 +204,7 @@ void WidgetRisanje::rightClickPlanting(glm::vec2 point)
     tree->root->position = depthPoint;
     allTrees.push_back(tree);
     forgetTreePointers();
+    refreshEnvironmentDisplay();
     rebuildGeometry(false);
 }
 
@@ -412,13 +419,14 @@ void WidgetRisanje::applyBending()
         oldest->UpdateEnvironment(true, true);
         environment.applyQueuedShadows();
         lightAndAllocationPass();
+        refreshEnvironmentDisplay();
 
         // Ends the bending interaction. The bend moved nodes but freed none:
         // the pick table comes out in the same order, and the marked cuts, a
         // plan not yet applied, keep their ids.
         std::vector<SelectionEntry> marks = std::move(selection->entries);
         forgetTreePointers();
-        buildAllTreeGeometry(branchPoints, leafPoints, pickTable, geometryAttributes, capPoints);
+        buildTreePoints();
         selection->entries = std::move(marks);
     }
     bendTarget.state = 0;

@@ -112,6 +112,10 @@ void buildTreeGeometry(Internode* root, Tree* tree, std::vector<BranchPoint>& br
                        std::vector<LeafPoint>& leafPoints, GeometryAttributes& attributes,
                        std::vector<Internode*>& pickTable, std::vector<CapPoint>& capPoints)
 {
+    // Id 0 is what the picking target is cleared to: it names no node, and
+    // the table's first entry stands empty for it.
+    if (pickTable.empty())
+        pickTable.push_back(nullptr);
     // Pre-order on an explicit stack: a shoot of any length is walked, and the
     // points come in the order of a recursive walk (node, apical subtree,
     // lateral subtree), which the pick ids follow.
@@ -134,7 +138,7 @@ void buildTreeGeometry(Internode* root, Tree* tree, std::vector<BranchPoint>& br
         point.startRadius = continuesParent ? unit(parent->direction) * parent->thickness
                                             : unit(node->direction) * node->thickness;
         point.endRadius = unit(node->direction) * (node->isBud ? budTipRadius : node->thickness);
-        point.pickId = static_cast<std::int32_t>(branchPoints.size());
+        point.pickId = static_cast<std::int32_t>(pickTable.size());
         point.age = tree->age - node->birthIteration;
         branchPoints.push_back(point);
         pickTable.push_back(node);

@@ -19,7 +19,7 @@ struct BranchPoint {
     glm::vec3 startRadius;
     glm::vec3 tip;
     glm::vec3 endRadius;
-    std::int32_t pickId;  // index of this point, and of its node in the pick table
+    std::int32_t pickId;  // index of its node in the pick table: this point's index + 1
     std::int32_t age;     // tree age minus the node's birth iteration
 };
 
@@ -66,14 +66,16 @@ struct GeometryAttributes {
     void reserve(int count);
 };
 
-// Rebuilds every array from allTrees. Pick ids run from 0 over all trees
-// without gaps; the pick table's pointers are valid until the trees change.
+// Rebuilds every array from allTrees. Pick ids run from 1 over all trees
+// without gaps; entry 0 of the pick table is null, as id 0 means no node. The
+// table's pointers are valid until the trees change.
 void buildAllTreeGeometry(std::vector<BranchPoint>& branchPoints, std::vector<LeafPoint>& leafPoints,
                           std::vector<Internode*>& pickTable, GeometryAttributes& attributes,
                           std::vector<CapPoint>& capPoints);
 
 // Appends the points of one subtree, depth first, apical child first, on an
-// explicit stack (the depth of the tree does not matter).
+// explicit stack (the depth of the tree does not matter). An empty pick table
+// first gets its null entry 0.
 void buildTreeGeometry(Internode* node, Tree* tree, std::vector<BranchPoint>& branchPoints,
                        std::vector<LeafPoint>& leafPoints, GeometryAttributes& attributes,
                        std::vector<Internode*>& pickTable, std::vector<CapPoint>& capPoints);

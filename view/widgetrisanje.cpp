@@ -213,9 +213,15 @@ void WidgetRisanje::resetTrees()
     needsRepaint = true;
 }
 
-void WidgetRisanje::rebuildGeometry(bool upload)
+void WidgetRisanje::buildTreePoints()
 {
     buildAllTreeGeometry(branchPoints, leafPoints, pickTable, geometryAttributes, capPoints);
+    ++treeGeneration;
+}
+
+void WidgetRisanje::rebuildGeometry(bool upload)
+{
+    buildTreePoints();
     // Before initializeGL there are no buffers to fill; the first paint after
     // set-up uploads through initSceneResources.
     if (upload && branchVbo != 0 && context()) {

@@ -90,16 +90,19 @@ public:
     int weightMeshVertexCount = 0;
     unsigned int torusMeshVbo = 0;
     int torusMeshVertexCount = 0;
-    std::vector<Internode*> pickTable;  // index = pick id; id 0 means no node
+    std::vector<Internode*> pickTable;  // index = pick id; entry 0 is null: id 0 means no node
     unsigned int infoTextTexture = 0;
     QString infoText = QStringLiteral("EMPTY");
     bool infoTextDirty = true;
-    // The camera and the view's size a hover read an internode's values under
-    // (information mode): another camera or size puts another node under the
-    // cursor, and the next frame drops the reading. The size is invalid while
-    // no hover's reading shows.
-    CameraState readingCamera;
-    QSize readingSize;
+    // What the last hover read the marks under the cursor under: the camera,
+    // the view's size and the drawn trees. Another of them puts something else
+    // under the still cursor, and the next frame reads the marks anew there
+    // first (refreshStaleHover). The size is invalid until the first hover.
+    CameraState hoverCamera;
+    QSize hoverSize;
+    unsigned hoverTreeGeneration = 0;
+    // Counts the rebuilds of the drawn trees from allTrees (buildTreePoints).
+    unsigned treeGeneration = 0;
     bool cutImmediately = true;
     std::vector<BranchPoint> branchPoints;
     std::vector<LeafPoint> leafPoints;
@@ -198,6 +201,8 @@ public:
     void reportTreesThatCannotGrow();
     void resetTrees();
     void rebuildGeometry(bool upload);
+    // Rebuilds the point arrays and the pick table from allTrees, no upload.
+    void buildTreePoints();
     void clearOperations();
     void initSceneResources();
     void loadTextures();
@@ -247,10 +252,12 @@ public:
     void setMode(int newMode);
     void processPendingMouse();
     void hover();
-    // In the information mode, drops the reading when the camera or the
-    // view's size is no longer the one it was read under, whatever changed it
-    // (keys, a preset, the camera boxes, the mouse, a resize).
-    void dropReadingIfViewChanged();
+    // Reads the marks under the cursor anew, as a mouse move there would, when
+    // the camera, the view's size or the drawn trees are no longer those the
+    // last hover read them under, whatever changed them (keys, the wheel, a
+    // drag, a preset, the camera boxes, a resize, growth, a cut, a bend, a
+    // planting). Run by every frame drawn for the window before it draws.
+    void refreshStaleHover();
     void rebuildHighlightPath(Internode* node);
     float cutFractionAlongInternode(glm::vec2 point, const Internode* node) const;
 
@@ -261,6 +268,10 @@ public:
 
     // Environment display (environmentdisplay.cpp).
     void updateEnvironmentVbo(bool show);
+    // Refills the display after a change of the trees' shade (growth, a cut,
+    // a bend, a planting) while it is shown; nothing is computed while it is
+    // not. The next tick draws it unless a frame follows anyway.
+    void refreshEnvironmentDisplay();
     void drawEnvironment();
     void drawMarkerGridQuads();
 

@@ -183,6 +183,10 @@ void WidgetRisanje::paintGL()
             depthPickRequested = false;
             return;
         }
+        // A frame for the window first brings the marks under the cursor up
+        // to date; their picks run as nested frames of their own.
+        if (!pickRequested && !depthPickRequested)
+            refreshStaleHover();
         updateMatrices();
         glBindRenderbuffer(GL_RENDERBUFFER, 0);
 
@@ -228,8 +232,9 @@ void WidgetRisanje::paintGL()
                 std::cout << "ERROR: Framebuffer is not complete.\n";
             checkGLError(here(__LINE__));
 
-            // The light looks straight down from lightPosition. The field of
-            // view is read as radians, like the camera's zoom.
+            // The light looks straight down from lightPosition. Its field of
+            // view is 120 read as radians (an opening of about 35.5 degrees):
+            // the shadow map has always covered that much of the scene.
             const glm::mat4 P = glm::perspective(120.0f, 1.0f, 0.1f, 10000.0f);
             const glm::mat4 M = glm::translate(glm::mat4(1.0f), -camera.pivot);
             const glm::mat4 V = glm::translate(glm::rotate(glm::mat4(1.0f), 1.5707964f, glm::vec3(1.0f, 0.0f, 0.0f)),
@@ -272,7 +277,6 @@ void WidgetRisanje::paintGL()
         }
 
         checkGLError(here(__LINE__));
-        dropReadingIfViewChanged();
         if (mode == ModeInformation)
             drawColorLegend();
         checkGLError(here(__LINE__));

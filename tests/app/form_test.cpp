@@ -187,7 +187,7 @@ TEST(FormTest, SpinBoxesHaveTheirRangesStepsDecimalsAndStartValues)
     const std::vector<Real> reals = {
         {f.doubleSpinBoxCamLocX, -big, big, 1, 2, 0}, {f.doubleSpinBoxCamLocY, -big, big, 1, 2, 0},
         {f.doubleSpinBoxCamLocZ, -big, big, 1, 2, 0}, {f.doubleSpinBoxCamRotX, -big, big, 1, 2, 0},
-        {f.doubleSpinBoxCamRotY, -big, big, 1, 2, 0}, {f.doubleSpinBoxCamZoom, -big, big, 1, 2, 0},
+        {f.doubleSpinBoxCamRotY, -big, big, 1, 2, 0}, {f.doubleSpinBoxCamZoom, 1, 179, 1, 2, 1},
         {f.doubleSpinBoxCamObjRotX, -obj, obj, 1, 2, 0}, {f.doubleSpinBoxCamObjRotY, -obj, obj, 1, 2, 0},
         {f.risanjeSPBBoxMinX, -10000, 10000, 1, 2, -5}, {f.risanjeSPBBoxMinY, -10000, 10000, 1, 2, 0},
         {f.risanjeSPBBoxMinZ, -10000, 10000, 1, 2, -5}, {f.risanjeSPBBoxMaxX, -10000, 10000, 1, 2, 5},

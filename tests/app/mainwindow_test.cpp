@@ -59,6 +59,7 @@
 #include "model/parameters.h"
 #include "model/tree.h"
 #include "support/constantcurve.h"
+#include "support/displaybuffer.h"
 #include "support/paintcounter.h"
 #include "support/screenshot.h"
 #include "support/streamcapture.h"
@@ -244,8 +245,9 @@ void checkViewFollowsTheTrees(WidgetRisanje& widget)
     QCOMPARE(widget.branchPoints.size(), branches.size());
     QCOMPARE(widget.branchVertexCount, static_cast<int>(branches.size()));
     const std::set<const Internode*> live = liveNodes();
-    for (Internode* node : widget.pickTable)
-        QVERIFY(live.count(node) == 1);
+    QCOMPARE(widget.pickTable.front(), nullptr);
+    for (std::size_t id = 1; id < widget.pickTable.size(); ++id)
+        QVERIFY(live.count(widget.pickTable[id]) == 1);
 }
 
 // Chooses a mode in the dock's combo box with the arrow keys.
@@ -574,6 +576,103 @@ private slots:
         QCOMPARE(OpenClHolder::instance->shadowGridDim, before);
         QVERIFY(!hasEventLoopFailure());
         QVERIFY(!window.findChild<QStatusBar*>()->currentMessage().isEmpty());
+    }
+
+    // With Display environment ticked, every command that changes the trees'
+    // shade leaves the display as a refill from the trees now gives it; with
+    // it unticked nothing is computed.
+    void environmentDisplayFollowsTheTrees()
+    {
+        const ParameterSnapshot snapshot;
+        ShownWindow shown;
+        MainWindow& window = shown.window;
+        WidgetRisanje& widget = view(window);
+        auto* display = control<QCheckBox>(window, "checkBoxPrikazRisanjaSenc");
+        auto showDisplay = [&](bool on) {
+            openPage(window, "pageEnvParams");
+            if (display->isChecked() != on)
+                QTest::mouseClick(display, Qt::LeftButton, {}, QPoint(4, display->height() / 2));
+            QCOMPARE(Environment::instance->showEnvironment, on);
+        };
+        auto click = [&](const char* button) {
+            QTest::mouseClick(control<QPushButton>(window, button), Qt::LeftButton);
+        };
+        auto setImmediatePruning = [&](bool on) {
+            openPage(window, "page_5");
+            auto* immediate = control<QCheckBox>(window, "checkBoxReziTakoj");
+            if (immediate->isChecked() != on)
+                QTest::mouseClick(immediate, Qt::LeftButton, {}, QPoint(4, immediate->height() / 2));
+            QCOMPARE(widget.cutImmediately, on);
+        };
+        struct Row {
+            const char* name;
+            bool shown;
+            std::function<void()> prepare;
+            std::function<void()> command;
+        };
+        const std::vector<Row> rows = {
+            {"Generate after Grow again", true, [&] { clickToolBar(window, action(window, "actionZnova")); },
+             [&] { click("pushButtonGenerirja"); }},
+            {"Clear & Gen", true, nullptr, [&] { click("pushButtonClearAndGen"); }},
+            {"a weight", true, nullptr, [&] { applyAWeightAndMarkACut(window, widget); }},
+            {"Prune selected", true, nullptr, [&] { click("pushButtonApplyRezanje"); }},
+            {"a cut", true,
+             [&] {
+                 setImmediatePruning(true);
+                 chooseMode(window, ModePruning);
+             },
+             [&] {
+                 // The largest branch the root carries (Prune selected may have
+                 // cut one already).
+                 int largest = 0;
+                 int count = 0;
+                 for (int id = 2; id < static_cast<int>(widget.pickTable.size()); ++id) {
+                     const Internode* node = widget.pickTable[static_cast<std::size_t>(id)];
+                     const bool live = !node->removed && !node->isBud;
+                     if (node->parent == allTrees.front()->root && live && node->internodeCount > count) {
+                         largest = id;
+                         count = node->internodeCount;
+                     }
+                 }
+                 const Internode* branch = widget.pickTable[static_cast<std::size_t>(largest)];
+                 QPoint pixel;
+                 QVERIFY(largest > 0 && hoverOn(widget, largest, pixel));
+                 QTest::mouseClick(&widget, Qt::RightButton, Qt::NoModifier, pixel);
+                 QVERIFY(branch->removed);
+             }},
+            {"Generate, the display off", false, nullptr, [&] { click("pushButtonGenerirja"); }},
+        };
+        openPage(window, "page_4");
+        typeInto(control<QSpinBox>(window, "spinBoxNSezon"), QStringLiteral("3"));
+        // The lattice points of the last fill, within the device's rounding.
+        auto same = [&](const BufferContents& a, const BufferContents& b) {
+            const std::size_t n = widget.environmentPointCount;
+            if (a.records.size() < n || b.records.size() < n)
+                return false;
+            for (std::size_t i = 0; i < n; ++i)
+                if (glm::any(glm::greaterThan(glm::abs(a.records[i] - b.records[i]), glm::vec4(1e-5f))))
+                    return false;
+            return true;
+        };
+        for (const Row& row : rows) {
+            showDisplay(row.shown);
+            if (row.prepare)
+                row.prepare();
+            const BufferContents before = readDisplayBuffer(widget);
+            row.command();
+            if (QTest::currentTestFailed())
+                return;
+            const BufferContents after = readDisplayBuffer(widget);
+            if (!row.shown) {
+                QVERIFY2(after.records == before.records, row.name);
+                continue;
+            }
+            widget.updateEnvironmentVbo(true);
+            const BufferContents now = readDisplayBuffer(widget);
+            QVERIFY2(!same(before, now), qPrintable(QStringLiteral("%1 changes no shade").arg(row.name)));
+            QVERIFY2(same(after, now), row.name);
+        }
+        showDisplay(false);
     }
 
     // The season commands and the growth iteration, on the curve typed first

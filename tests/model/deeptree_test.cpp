@@ -66,8 +66,8 @@ TEST_F(DeepTree, WholeIterationsAndTheVertexDataWalkAnyDepth)
         std::vector<CapPoint> caps;
         buildAllTreeGeometry(branches, leaves, pickTable, attributes, caps);
         ASSERT_EQ(branches.size(), static_cast<size_t>(census.internodes + census.buds));
-        EXPECT_EQ(pickTable.front(), tree->root);
-        EXPECT_EQ(branches.back().pickId, static_cast<int>(branches.size()) - 1);
+        EXPECT_EQ(pickTable[1], tree->root);
+        EXPECT_EQ(branches.back().pickId, static_cast<int>(branches.size()));
         EXPECT_EQ(attributes.nodeQ.size(), branches.size());
         deleteAllTrees();
     }

@@ -19,6 +19,7 @@
 #include "environment/openclholder.h"
 #include "environment/shadowgrid.h"
 #include "environment/stozci.h"
+#include "support/displaybuffer.h"
 #include "support/streamcapture.h"
 #include "support/widgetfixture.h"
 #include "view/widgetrisanje.h"
@@ -26,29 +27,6 @@
 namespace {
 
 using widgettest::TestWidget;
-
-struct BufferContents {
-    std::int64_t bytes = 0;
-    std::vector<glm::vec4> records;
-};
-
-BufferContents readDisplayBuffer(WidgetRisanje& w)
-{
-    BufferContents contents;
-    w.makeCurrent();
-    auto* gl = w.context()->versionFunctions<QOpenGLFunctions_3_3_Core>();
-    gl->glBindBuffer(GL_ARRAY_BUFFER, w.environmentVbo);
-    GLint64 size = 0;
-    gl->glGetBufferParameteri64v(GL_ARRAY_BUFFER, GL_BUFFER_SIZE, &size);
-    contents.bytes = size;
-    contents.records.resize(std::size_t(size) / sizeof(glm::vec4));
-    if (size > 0)
-        gl->glGetBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(contents.records.size() * sizeof(glm::vec4)),
-                               contents.records.data());
-    gl->glBindBuffer(GL_ARRAY_BUFFER, 0);
-    w.doneCurrent();
-    return contents;
-}
 
 std::size_t cube(int n) { return std::size_t(n) * std::size_t(n) * std::size_t(n); }
 

@@ -99,12 +99,20 @@ TEST_F(MeasuringTest, AngleAtTheCommonNode)
         Internode* first;
         Internode* second;
         Internode* common;  // null: the two lie in different trees
+        // The arms from the vertex where a pick starts there; otherwise the
+        // arms run to the picks' bases.
+        glm::vec3 firstArm{0.0f};
+        glm::vec3 secondArm{0.0f};
     };
     const std::vector<Case> cases = {
         {"two branches of the trunk", fan.c, fan.t, fan.root},
         {"across the leader", fan.t, fan.c, fan.root},
         {"one straight axis", axis[0], axis[3], axis[0]},
         {"different trees", fan.t, other.t, nullptr},
+        // At a fork both shoots start on the vertex: the angle between them.
+        {"two shoots of one node", fan.b, fan.u, fan.a, fan.b->direction, fan.u->direction},
+        {"a shoot and its parent", fan.a, fan.u, fan.a, -fan.a->direction, fan.u->direction},
+        {"a parent and its shoot", fan.u, fan.a, fan.a, fan.u->direction, -fan.a->direction},
     };
     showTrees({fan.tree, other.tree, straight});
     w().mode = ModeAngle;
@@ -123,8 +131,9 @@ TEST_F(MeasuringTest, AngleAtTheCommonNode)
             continue;
         }
         const glm::dvec3 vertex = glm::dvec3(c.common->position) + glm::dvec3(c.common->direction);
-        const glm::dvec3 toA = glm::dvec3(c.first->position) - vertex;
-        const glm::dvec3 toB = glm::dvec3(c.second->position) - vertex;
+        const bool atTheFork = c.firstArm != glm::vec3(0.0f);
+        const glm::dvec3 toA = atTheFork ? glm::dvec3(c.firstArm) : glm::dvec3(c.first->position) - vertex;
+        const glm::dvec3 toB = atTheFork ? glm::dvec3(c.secondArm) : glm::dvec3(c.second->position) - vertex;
         const double expected =
             std::acos(glm::clamp(glm::dot(toA, toB) / (glm::length(toA) * glm::length(toB)), -1.0, 1.0)) * 180.0 /
             M_PI;
@@ -133,9 +142,9 @@ TEST_F(MeasuringTest, AngleAtTheCommonNode)
 }
 
 // The lines and the reading beside the cursor belong to the scene and the mode
-// they were taken in: a new scene drops them all, another mode the reading. An
-// internode's values go with any change of the trees or of the camera, while
-// the cursor stays.
+// they were taken in: a new scene drops what was placed with a click, and the
+// reading at the still cursor is the new scene's; another mode drops the
+// reading until the mouse moves.
 TEST_F(MeasuringTest, AReadingBelongsToItsSceneAndItsMode)
 {
     const QPoint ground(120, 440), otherGround(520, 420), sky(600, 40);
@@ -158,18 +167,11 @@ TEST_F(MeasuringTest, AReadingBelongsToItsSceneAndItsMode)
         ASSERT_TRUE(w().infoText.startsWith("v: "));
     };
     auto growAgain = [] { w().growOrRestart(true); };
-    auto markACutThenReadValues = [&](FanTree& fan) {
-        w().setMode(ModePruning);
-        w().cutImmediately = false;
-        rightClick(pixelAlong(fan.t, 0.5f));
-        ASSERT_EQ(w().selection->entries.size(), 1u);
-        readValues(fan);
-    };
     struct Case {
         const char* name;
         std::function<void(FanTree&)> read;
         std::function<void()> then;
-        bool sceneReplaced;  // otherwise the mode changed or the trees grew: the lines stay
+        bool sceneReplaced;  // otherwise the mode changed: the lines stay
     };
     const std::vector<Case> cases = {
         {"a length, then Grow again", measureLength, growAgain, true},
@@ -178,12 +180,7 @@ TEST_F(MeasuringTest, AReadingBelongsToItsSceneAndItsMode)
         {"a length, then Angle measurement", measureLength, [] { w().setMode(ModeAngle); }, false},
         {"an angle, then Length measurement", measureAngle, [] { w().setMode(ModeLength); }, false},
         {"an internode's values, then Length measurement", readValues, [] { w().setMode(ModeLength); }, false},
-        {"an internode's values, then a growth iteration", readValues, [] { w().growOrRestart(false); }, false},
-        {"an internode's values, then Prune selected", markACutThenReadValues, [] { w().applyPruning(); }, false},
-        {"an internode's values, then a camera key", readValues, [] { QTest::keyClick(&w(), Qt::Key_Left); },
-         false},
     };
-    const glm::vec3 none(0.0f);  // where the points stand before anything is measured
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         FanTree fan;
@@ -195,19 +192,31 @@ TEST_F(MeasuringTest, AReadingBelongsToItsSceneAndItsMode)
         const QString shot = QString("reading_") + QString(c.name).replace(QRegularExpression("[^A-Za-z]+"), "_");
         fixture().paintAndCollectErrors();
         widgettest::keepScreenshot(fixture().grab(), shot + "_before");
+        const QPoint still(w().mouseX, w().mouseY);
         c.then();
         ASSERT_TRUE(fixture().waitForTicks(2));
+        fixture().paintAndCollectErrors();
+        widgettest::keepScreenshot(fixture().grab(), shot);
+        if (c.sceneReplaced) {
+            // The first point and the first internode went with the trees; the
+            // reading is what a hover at the still cursor reads in the new scene.
+            EXPECT_EQ(w().lengthStage, 0);
+            EXPECT_EQ(w().angleFirstId, 0);
+            const QString reading = w().infoText;
+            hoverAt(still + QPoint(1, 0));
+            hoverAt(still);
+            EXPECT_EQ(reading, w().infoText);
+            continue;
+        }
         EXPECT_TRUE(w().infoText.isEmpty()) << "with the cursor still: " << w().infoText.toStdString();
         // Over the sky the last reading would stay: none may come back.
         hoverAt(sky);
-        fixture().paintAndCollectErrors();
-        widgettest::keepScreenshot(fixture().grab(), shot);
         EXPECT_TRUE(w().infoText.isEmpty()) << w().infoText.toStdString();
         const std::vector<glm::vec3> after = {w().lengthPointA, w().lengthPointB, w().anglePointA, w().angleVertex,
                                               w().anglePointB};
         for (std::size_t i = 0; i < lines.size(); ++i)
-            EXPECT_EQ(after[i], c.sceneReplaced ? none : lines[i]) << "point " << i;
-        EXPECT_EQ(w().lengthStage, c.sceneReplaced ? 0 : lengthStage);
+            EXPECT_EQ(after[i], lines[i]) << "point " << i;
+        EXPECT_EQ(w().lengthStage, lengthStage);
     }
 }
 

@@ -74,7 +74,8 @@ TEST_F(VertexDataTest, PointsFollowTheWalkOrderWithTheirAttributes)
 {
     const Scene s;
     build();
-    EXPECT_EQ(pickTable, (std::vector<Internode*>{s.r, s.a, s.a0, s.a1, s.l}));
+    // Entry 0 stands for id 0, no node: the first tree's root is picked too.
+    EXPECT_EQ(pickTable, (std::vector<Internode*>{nullptr, s.r, s.a, s.a0, s.a1, s.l}));
     ASSERT_EQ(branchPoints.size(), 5u);
     struct Expected {
         glm::vec3 base, tip, startRadius, endRadius;
@@ -95,7 +96,7 @@ TEST_F(VertexDataTest, PointsFollowTheWalkOrderWithTheirAttributes)
         expectNear(p.tip, e.tip, what);
         expectNear(p.startRadius, e.startRadius, what);
         expectNear(p.endRadius, e.endRadius, what);
-        EXPECT_EQ(p.pickId, i) << what;
+        EXPECT_EQ(p.pickId, i + 1) << what;
         EXPECT_EQ(p.age, e.age) << what;
     }
     EXPECT_TRUE(capPoints.empty());
@@ -156,14 +157,14 @@ TEST_F(VertexDataTest, RemovedInternodesLeaveCapsAndStubs)
         expectNear(capPoints[0].position, glm::vec3(std::max(c.length, 0.0f), 2, 0), what);
         expectNear(capPoints[0].normal, glm::vec3(0, 0.2f, 0), what);
         if (!c.drawn) {
-            EXPECT_EQ(pickTable, (std::vector<Internode*>{s.r, s.l})) << what;
+            EXPECT_EQ(pickTable, (std::vector<Internode*>{nullptr, s.r, s.l})) << what;
             EXPECT_EQ(branchPoints.size(), 2u) << what;
             EXPECT_EQ(attributes.nodeQ.size(), 2u) << what;
             continue;
         }
-        ASSERT_EQ(pickTable, (std::vector<Internode*>{s.r, s.a, s.l})) << what;
+        ASSERT_EQ(pickTable, (std::vector<Internode*>{nullptr, s.r, s.a, s.l})) << what;
         const BranchPoint& stub = branchPoints[1];
-        EXPECT_EQ(stub.pickId, 1);
+        EXPECT_EQ(stub.pickId, 2);
         expectNear(stub.tip, glm::vec3(c.length, 2, 0), what);
         expectNear(stub.startRadius, glm::vec3(0, 0.5f, 0), what);
         expectNear(stub.endRadius, glm::vec3(0.2f, 0, 0), what);
@@ -195,8 +196,8 @@ TEST_F(VertexDataTest, PickIdsRunOverAllTreesAndEachTreeNormalisesAlone)
         EXPECT_NEAR(glm::length(leafPoints[2].normal), 1.0f, eps);
         EXPECT_NEAR(glm::dot(leafPoints[2].normal, fresh->root->direction), 0.0f, eps);
         for (int i = 0; i < 6; ++i)
-            EXPECT_EQ(branchPoints[i].pickId, i);
-        EXPECT_EQ(pickTable[5], fresh->root);
+            EXPECT_EQ(branchPoints[i].pickId, i + 1);
+        EXPECT_EQ(pickTable[6], fresh->root);
         EXPECT_EQ(branchPoints[5].age, 0);
         const glm::vec3 axis = glm::normalize(fresh->root->direction);
         expectNear(branchPoints[5].startRadius, axis * fresh->root->thickness, "fresh root");

@@ -31,23 +31,35 @@ bool isFiniteMatrix(const glm::mat4& m)
 
 } // namespace
 
-TEST(Camera, FocalScaleIsOneOverTanOfHalfTheZoomReadAsRadians)
+// The zoom is the vertical field of view in degrees: a larger one shows more,
+// upright (a positive focal scale) over the whole range the camera box offers.
+TEST(Camera, ZoomIsTheVerticalFieldOfViewInDegrees)
 {
-    for (double zoom : {45.0, 120.0, 1.0}) {
+    double previousScale = std::numeric_limits<double>::infinity();
+    for (double zoom : {kMinZoom, 40.0, 45.0, 50.0, kStartZoom, 120.0, kMaxZoom}) {
         CameraState camera;
         camera.zoom = zoom;
         camera.updateMatrices(kWidth, kHeight);
-        const double f = 1.0 / std::tan(zoom / 2.0);
-        EXPECT_NEAR(camera.projection[1][1], f, 1e-4 * std::fabs(f)) << zoom;
-        EXPECT_NEAR(camera.projection[0][0], f * kHeight / kWidth, 1e-4 * std::fabs(f)) << zoom;
+        const double f = 1.0 / std::tan(zoom * M_PI / 360.0);
+        EXPECT_NEAR(camera.projection[1][1], f, 1e-4 * f) << zoom;
+        EXPECT_NEAR(camera.projection[0][0], f * kHeight / kWidth, 1e-4 * f) << zoom;
+        EXPECT_GT(camera.projection[1][1], 0.0f) << zoom;
+        EXPECT_LT(camera.projection[1][1], previousScale) << zoom;
+        previousScale = camera.projection[1][1];
         EXPECT_EQ(camera.model, glm::mat4(1.0f));
         EXPECT_EQ(camera.mvp, camera.projection * camera.view);
     }
+    // The start view is the one the program has always opened with: 45 read
+    // as radians, whose focal scale is 1 / tan(22.5).
+    CameraState start;
+    start.updateMatrices(kWidth, kHeight);
+    EXPECT_NEAR(start.projection[1][1], 1.0 / std::tan(22.5), 1e-3);
 }
 
 TEST(Camera, DegenerateZoomKeepsThePreviousProjectionAndHeightZeroCountsAsOne)
 {
-    for (double zoom : {0.0, std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity()}) {
+    for (double zoom : {0.0, -5.0, 180.0, 200.0, std::numeric_limits<double>::quiet_NaN(),
+                        std::numeric_limits<double>::infinity()}) {
         CameraState camera;
         camera.updateMatrices(kWidth, kHeight);
         const glm::mat4 before = camera.projection;
@@ -178,7 +190,7 @@ TEST(Camera, PresetsAndTheSavedView)
         EXPECT_EQ(widget.camera.cameraRotationX, 0.0f) << preset.name;
         EXPECT_EQ(widget.camera.objectRotationX, 0.0f) << preset.name;
         EXPECT_EQ(widget.camera.objectRotationY, 0.0f) << preset.name;
-        EXPECT_EQ(widget.camera.zoom, 45.0) << preset.name;
+        EXPECT_EQ(widget.camera.zoom, kStartZoom) << preset.name;
     }
 
     // Save keeps everything, matrices included, and says nothing.

@@ -161,7 +161,7 @@ TEST(WidgetScene, RebuildWithoutUploadLeavesTheGpuBuffersAndCutLines)
     widget->rebuildGeometry(false);
     const std::size_t after = widget->branchPoints.size();
     ASSERT_GT(after, before);
-    EXPECT_EQ(widget->pickTable.size(), after);
+    EXPECT_EQ(widget->pickTable.size(), after + 1);
     EXPECT_EQ(bufferSize(*widget, widget->branchVbo), static_cast<int>(before * sizeof(BranchPoint)));
     EXPECT_EQ(widget->branchVertexCount, static_cast<int>(before));
     EXPECT_EQ(widget->selection->cutLines.size(), 2u);

@@ -1,6 +1,6 @@
 // Picking and the three frame kinds on a hand-built tree seen by the start
-// camera: a trunk internode (id 0, never reported) carrying a second internode
-// (id 1) with two buds, and a lateral bud. Expectations come from the id image
+// camera: a trunk internode (id 1; 0 is no node) carrying a second internode
+// (id 2) with two buds, and a lateral bud. Expectations come from the id image
 // the pass leaves in the picking target and from the camera's own projection,
 // not from the search itself.
 
@@ -139,7 +139,7 @@ protected:
 
 } // namespace
 
-TEST_F(WidgetPicking, IdUnderTheCursorAndNeverTheFirstRoot)
+TEST_F(WidgetPicking, IdUnderTheCursorTheFirstRootIncluded)
 {
     // Ids are cleared with an integer 0 before every pass.
     spoilIdImage(w(), 777);
@@ -148,20 +148,18 @@ TEST_F(WidgetPicking, IdUnderTheCursorAndNeverTheFirstRoot)
     const std::vector<std::string> errors = widgettest::errorLines([&] { w().requestIdPick(upper); });
     EXPECT_TRUE(errors.empty()) << errors.front();
     EXPECT_FALSE(w().pickRequested);
-    ASSERT_EQ(w().pickedId, 1);
-    EXPECT_EQ(w().pickedNode(w().pickedId), w().pickTable[1]);
+    ASSERT_EQ(w().pickedId, 2);
+    EXPECT_EQ(w().pickedNode(w().pickedId), allTrees.front()->root->children[0]);
     const IdImage image = readIdImage(w());
     for (int id : image.ids)
-        ASSERT_TRUE(id >= 0 && id < 5) << id;
+        ASSERT_TRUE(id >= 0 && id <= 5) << id;
 
-    // The trunk writes id 0, the cleared value: far from every other branch
-    // nothing is found there, and no node.
+    // The first tree's root is found like every other internode; the cleared
+    // value 0 names no node.
     const glm::vec2 trunk = windowOf(w(), {0.0f, 3.0f, 0.0f});
-    const int glY = kHeight - static_cast<int>(trunk.y);
-    ASSERT_GT(distanceToAnId(image, static_cast<int>(trunk.x), glY), 9);
-    w().pickedId = 42;
     w().requestIdPick(trunk);
-    EXPECT_EQ(w().pickedId, 0);
+    EXPECT_EQ(w().pickedId, 1);
+    EXPECT_EQ(w().pickedNode(w().pickedId), allTrees.front()->root);
     EXPECT_EQ(w().pickedNode(0), nullptr);
     EXPECT_TRUE(widget->paintAndCollectErrors().empty());
 }
@@ -184,7 +182,7 @@ TEST_F(WidgetPicking, SearchReachesNinePixelsAndNoFarther)
         if (d == 9) {
             at9 = x;
             EXPECT_GT(found, 0);
-            EXPECT_LT(found, 5);
+            EXPECT_LE(found, 5);
         } else if (d > 9 && at9 >= 0) {
             at10 = x;
             EXPECT_EQ(found, 0);
@@ -205,7 +203,7 @@ TEST_F(WidgetPicking, PositionsOutsideTheTargetReadNothing)
     const float x = inside.x;
 
     w().requestIdPick({x, 1.0f});
-    EXPECT_EQ(w().pickedId, 1) << "the row below the top edge is inside";
+    EXPECT_EQ(w().pickedId, 2) << "the row below the top edge is inside";
     for (const glm::vec2& outside : {glm::vec2(x, 0.0f), glm::vec2(x, -3.0f), glm::vec2(-1.0f, inside.y),
                                      glm::vec2(kWidth, inside.y), glm::vec2(x, kHeight + 1.0f)}) {
         w().requestIdPick(outside);
@@ -304,7 +302,7 @@ TEST_F(WidgetPicking, ResizeReallocatesThePickTargetAtTheNewSize)
         EXPECT_EQ(shadowH, 1024);
         // The new target is used at once.
         w().requestIdPick(windowOf(w(), {0.0f, 15.0f, 0.0f}));
-        EXPECT_EQ(w().pickedId, 1) << size.width() << "x" << size.height();
+        EXPECT_EQ(w().pickedId, 2) << size.width() << "x" << size.height();
     }
 }
 

@@ -82,8 +82,9 @@ TEST(WidgetTreeChanges, EveryChangeDropsThePointersIntoTheTrees)
               widget->attachments.pendingSpreader.picked, widget->attachments.pendingSpreader.chainBase,
               widget->attachments.pendingTie.picked, widget->attachments.pendingTie.chainBase})
             EXPECT_EQ(held, nullptr) << change.name;
-        // The table is empty until a rebuild, then it is the new trees'.
-        EXPECT_EQ(widget->pickTable.size(), change.rebuilds ? widget->branchPoints.size() : 0u) << change.name;
+        // The table is empty until a rebuild, then it is the new trees' (after
+        // its entry 0, no node).
+        EXPECT_EQ(widget->pickTable.size(), change.rebuilds ? widget->branchPoints.size() + 1 : 0u) << change.name;
         widget->treesChangedCallback = nullptr;
     }
 }
