@@ -987,6 +987,32 @@ private slots:
 
     // A camera command shows its result in one frame: the boxes' write-back
     // draws once at most, and not at all when it leaves the camera as drawn.
+    // Each display switch of the View menu shows its change without a move of
+    // the mouse: a frame follows, and the view draws what the switch says.
+    void viewSwitchesRedrawAtOnce()
+    {
+        ShownWindow shown;
+        MainWindow& window = shown.window;
+        WidgetRisanje& widget = view(window);
+        const std::vector<std::pair<const char*, std::function<bool()>>> switches = {
+            {"actionInvert_colours", [&] { return widget.invertColours; }},
+            {"actionPrikaz_metra", [&] { return widget.showRuler; }},
+            {"actionPrikaz_od_zacetka_sezone", [&] { return widget.showFromSeasonStart; }},
+            {"actionMe_i_senco_na_drevo", [&] { return widget.castShadows; }},
+        };
+        PaintCounter paints(&widget);
+        for (const auto& [name, state] : switches) {
+            for (int flip = 0; flip < 2; ++flip) {
+                waitForQuiet(paints);
+                paints.paints = 0;
+                action(window, name)->trigger();
+                waitForQuiet(paints);
+                QVERIFY2(state() == action(window, name)->isChecked(), name);
+                QVERIFY2(paints.paints >= 1, name);
+            }
+        }
+    }
+
     void cameraControlsFollowTheViewInOneFrame()
     {
         ShownWindow shown;

@@ -97,6 +97,8 @@ struct DragCase {
     bool repaints;
     // The expected state after a drag by (dx, dy) from `before`.
     std::function<void(ViewState&, double dx, double dy)> move;
+    // Sets the camera up before the drag.
+    std::function<void(CameraState&)> prepare = nullptr;
 };
 
 constexpr double headingFactor = 0.017453292;
@@ -108,6 +110,16 @@ const std::vector<DragCase>& dragCases()
          [](ViewState& s, double dx, double dy) {
              s.objectRotationX = float(s.objectRotationX - dx * 0.09);
              s.objectRotationY = float(s.objectRotationY + dy * 0.09);
+         }},
+        // The object rotation boxes hold about 28 turns: the angle never leaves one.
+        {"left past a whole turn stays within one", Qt::NoModifier, {Qt::LeftButton}, true,
+         [](ViewState& s, double dx, double dy) {
+             s.objectRotationX = std::fmod(float(s.objectRotationX - dx * 0.09), 360.0f);
+             s.objectRotationY = std::fmod(float(s.objectRotationY + dy * 0.09), 360.0f);
+         },
+         [](CameraState& camera) {
+             camera.objectRotationX = -358.0f;
+             camera.objectRotationY = -359.0f;
          }},
         {"right alone moves nothing", Qt::NoModifier, {Qt::RightButton}, true, nullptr},
         {"middle alone moves nothing", Qt::NoModifier, {Qt::MiddleButton}, true, nullptr},
@@ -153,6 +165,8 @@ TEST_F(InputCamera, DragTableOfModifiersAndButtons)
     const QPoint end(236, 128);  // dx 36, dy -22
     for (const DragCase& c : dragCases()) {
         SCOPED_TRACE(c.name);
+        if (c.prepare)
+            c.prepare(w().camera);
         QTest::mouseMove(window(), start);
         ASSERT_TRUE(widget->waitForTicks(2));
         const ViewState before = stateOf(w());

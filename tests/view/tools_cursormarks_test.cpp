@@ -206,7 +206,7 @@ TEST_F(CursorMarkTest, AMarkShowsWhatIsUnderTheStillCursor)
 
         hoverAgainAt(cursor);
         const std::string fresh = markOf(row.mode);
-        ASSERT_NE(before, fresh) << "the change must put something else under the cursor";
+        EXPECT_NE(before, fresh) << "the change must put something else under the cursor";
         EXPECT_EQ(still, fresh);
         EXPECT_EQ(placedIn(row.mode), placed);
     }
