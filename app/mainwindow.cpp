@@ -270,6 +270,8 @@ MainWindow::~MainWindow()
 
 void MainWindow::showStatusMessage(const QString& text) { ui->statusBar->showMessage(text, 2000); }
 
+void MainWindow::clearEarlierMessage() { ui->statusBar->clearMessage(); }
+
 void MainWindow::repaintView() { ui->widget->repaint(); }
 
 void MainWindow::refreshEnvironmentDisplay() { ui->widget->refreshEnvironmentDisplay(); }
@@ -331,6 +333,7 @@ void MainWindow::generateSeasons()
 void MainWindow::on_actionIzvedi_iteracijo_rasti_triggered()
 {
     WaitCursor wait;
+    clearEarlierMessage();
     ui->widget->growOrRestart(false);
     refreshEnvironmentDisplay();
 }
@@ -338,6 +341,7 @@ void MainWindow::on_actionIzvedi_iteracijo_rasti_triggered()
 void MainWindow::on_actionZnova_triggered()
 {
     WaitCursor wait;
+    clearEarlierMessage();
     ui->widget->growOrRestart(true);
     refreshEnvironmentDisplay();
 }
@@ -415,6 +419,7 @@ void MainWindow::on_actionExit_triggered() { QCoreApplication::exit(0); }
 
 void MainWindow::on_pushButtonClear_clicked()
 {
+    clearEarlierMessage();
     ui->widget->growOrRestart(true);
     refreshEnvironmentDisplay();
 }
@@ -422,12 +427,14 @@ void MainWindow::on_pushButtonClear_clicked()
 void MainWindow::on_pushButtonGenerirja_clicked()
 {
     WaitCursor wait;
+    clearEarlierMessage();
     generateSeasons();
 }
 
 void MainWindow::on_pushButtonClearAndGen_clicked()
 {
     WaitCursor wait;
+    clearEarlierMessage();
     ui->widget->resetTrees();
     // The reset freed every tree: the geometry and the pick table must follow it
     // even when no season is grown.

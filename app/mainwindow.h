@@ -35,6 +35,10 @@ public:
 private:
     // The drawing widget's status callable: the text stays 2000 ms.
     void showStatusMessage(const QString& text);
+    // Run as a command that grows or restarts the trees starts: a click that
+    // grows tells nothing, and an earlier action's message would stand over
+    // trees it no longer describes.
+    void clearEarlierMessage();
     // Growth iterations without a restart, as many as the season box holds
     // (read again before every round).
     void generateSeasons();

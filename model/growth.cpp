@@ -44,14 +44,39 @@ BudsAhead budsAhead(Internode* root)
     return ahead;
 }
 
-bool canGrow(const Tree* tree)
+// A tree shed whole keeps only its removed root.
+bool isStanding(const Tree* tree)
 {
     return !tree->root->removed;
 }
 
+// Whether a light pass can still give the tree anything: only young buds
+// gather light, except under the fixed model, which gives every live bud its
+// amount. A tree for which this fails is one the status bar says can no
+// longer grow (treesWithoutYoungBuds). Worked out from the tree itself: a tree
+// just planted has had no light pass yet.
+bool hasBudThatCanGrow(const Tree* tree)
+{
+    const bool fixedAmounts = allocationModel == 0;
+    bool found = false;
+    walkPreOrder(tree->root, [&](const Internode* node) {
+        if (found || node->removed)
+            return false;
+        if (node->isBud) {
+            found = fixedAmounts || isLightBud(node, tree);
+            return false;
+        }
+        return true;
+    });
+    return found;
+}
+
 // Checked before any bud bursts, so that a refusal leaves the trees as they
 // were: an iteration that grew nothing would still age them, and a tree whose
-// buds are all too old to gather light never grows again.
+// buds are all too old to gather light never grows again. Such a tree is
+// given nothing under any curve, so the curve's value at its age refuses
+// nothing: when no tree can grow, the iteration runs and the status bar says
+// why no curve would help.
 GrowthOutcome checkGrowth()
 {
     GrowthOutcome outcome;
@@ -64,7 +89,7 @@ GrowthOutcome checkGrowth()
     // The fixed model gives every bud its amount whatever the curve says.
     const bool scalesByCurve = allocationModel != 0;
     for (const Tree* tree : allTrees) {
-        if (!canGrow(tree))
+        if (!hasBudThatCanGrow(tree))
             continue;
         // The age the allocation evaluates the curve at.
         const int age = tree->age + 1;
@@ -91,16 +116,16 @@ GrowthOutcome checkGrowth()
         reallocateResources();
     }
 
-    // The curve's value is positive here: every amount is a share of the
-    // root's light times it, and a higher curve raises every share that is not
-    // 0. A tree in full shade, or whose buds all drew a share of 0 (a side bud
-    // keeps its share one draw in five), is given nothing under any curve:
-    // its iteration runs as the model says, it ages, and the next pass
-    // allocates anew.
+    // The curve's value is positive here at every tree that can grow: every
+    // amount is a share of the root's light times it, and a higher curve
+    // raises every share that is not 0. A tree in full shade, or whose buds
+    // all drew a share of 0 (a side bud keeps its share one draw in five), is
+    // given nothing under any curve: its iteration runs as the model says, it
+    // ages, and the next pass allocates anew.
     bool higherCurveWouldGrow = false;
     bool anyLight = false;
     for (Tree* tree : allTrees) {
-        if (!canGrow(tree))
+        if (!isStanding(tree))
             continue;
         const BudsAhead ahead = budsAhead(tree->root);
         outcome.requestedInternodes += ahead.internodes;

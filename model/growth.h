@@ -20,11 +20,13 @@ constexpr long long maxIterationInternodes = 150000;
 // Why an iteration was refused, leaving the trees as they were. Each is a
 // growth curve that can grow no sound tree: growing under it would age the
 // trees without new buds, and only the buds of a tree's last three iterations
-// gather light.
+// gather light. Its value is checked only at the trees that can still grow:
+// one that can no longer grow (see treesWithoutYoungBuds) is given nothing
+// under any curve.
 enum class GrowthRefusal {
     None,
     CurveInvalid,       // the growth curve does not compile
-    CurveNotFinite,     // its value at a tree's next age is infinite or NaN
+    CurveNotFinite,     // its value at the next age of a tree that can grow is infinite or NaN
     CurveNotPositive,   // its value there is 0 or below (under a model that scales by it)
     BudOverLimit,       // a bud would get more than maxBudResources
     TooManyInternodes,  // the buds would grow more than maxIterationInternodes

@@ -693,6 +693,7 @@ private slots:
         // "%1" stands for the age the click evaluates the curve at.
         const QString zeroAt = QStringLiteral("Nothing was grown: the growth curve gives 0 at age %1. Raise it");
         const QString noShareDrawn = QStringLiteral("Nothing grew this iteration: by chance no lit bud got a share");
+        const QString startCurve = QStringLiteral("40*tanh(0.2/(x-1))+2.0");
         // The limit the help and the README give, with the time of an iteration near it.
         constexpr long long limit = 150000;
         const QString overLimit = QStringLiteral("new internodes, over the limit of 150,000");
@@ -708,6 +709,12 @@ private slots:
             // Starts from a young whip headed back until the draw gave none of
             // its buds a share: the click runs and ages it, growing nothing.
             bool headedBack = false;
+            // A curve refused by a growth iteration just before: its message
+            // is still shown when the row's command starts.
+            QString refusedFirst = QString();
+            // Shown during the command among other messages; what grows after
+            // the first season is left to chance.
+            QString toldDuring = QString();
         };
         const std::vector<Row> rows = {
             {"pushButtonGenerirja", 0, {}, 0, false, {}},
@@ -718,6 +725,12 @@ private slots:
             {grow, 1, QStringLiteral("1"), 1, false, {}},
             {grow, 1, QStringLiteral("0"), 0, false, zeroAt},
             {grow, 1, QStringLiteral("1"), 1, false, {}},
+            // A command takes away an earlier click's message as it starts.
+            {grow, 1, startCurve, 1, false, {}, false, false, QStringLiteral("0")},
+            {"pushButtonGenerirja", 1, startCurve, 1, false, {}, false, false, QStringLiteral("0")},
+            {"actionZnova", 1, startCurve, 0, true, {}, false, false, QStringLiteral("0")},
+            {"pushButtonClear", 1, startCurve, 0, true, {}, false, false, QStringLiteral("0")},
+            {"pushButtonClearAndGen", 3, startCurve, 3, true, {}, false, false, QStringLiteral("0")},
             // A curve that can grow no sound tree is refused without ageing the
             // tree, however often it is clicked; the mended curve grows at once.
             {grow, 2, QStringLiteral("40*tanh(0.2/(x-1)"), 0, false,
@@ -748,11 +761,21 @@ private slots:
             {"pushButtonClearAndGen", 3, QStringLiteral("x < 3 ? 40*tanh(0.2/(x-1))+2.0 : 0"), 2, true,
              QStringLiteral("Season 3 of 3 was not grown: the growth curve gives 0 at age 3. Raise it")},
             {grow, 1, QStringLiteral("40*tanh(0.2/(x-1))+2.0"), 1, false, {}},
+            // An empty season of several is named by its number: the first,
+            // on a whip headed back under the curve above.
+            {"pushButtonGenerirja", 3, {}, 1, false, {}, false, true, {},
+             QStringLiteral("Season 1 of 3 grew nothing: by chance no lit bud got a share")},
             // No curve raises a share of 0: the click on a whip headed back
             // (under the curve above) runs as the model says, and a curve of 0
             // on it is still refused.
             {grow, 1, {}, 1, false, noShareDrawn, false, true},
             {grow, 1, QStringLiteral("0"), 0, false, zeroAt},
+        };
+        const auto typeCurve = [&window](const QString& text) {
+            openPage(window, "pageEnvParams");
+            auto* box = control<QLineEdit>(window, "lineEditRastnaKrivulja");
+            QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(box, text);
         };
         for (const Row& row : rows) {
             QString curve = row.curve;
@@ -776,18 +799,23 @@ private slots:
                 if (QTest::currentTestFailed())
                     return;
             }
-            if (!curve.isEmpty()) {
-                openPage(window, "pageEnvParams");
-                auto* box = control<QLineEdit>(window, "lineEditRastnaKrivulja");
-                QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
-                QTest::keyClicks(box, curve);
+            if (!row.refusedFirst.isEmpty()) {
+                typeCurve(row.refusedFirst);
+                clickToolBar(window, action(window, grow.toLatin1().constData()));
             }
+            if (!curve.isEmpty())
+                typeCurve(curve);
             openPage(window, "page_4");
             typeInto(control<QSpinBox>(window, "spinBoxNSezon"), QString::number(row.times));
             const int ageBefore = allTrees.front()->age;
             const int internodesBefore = allTrees.front()->root->internodeCount;
             const QString told = row.told.contains(QLatin1String("%1")) ? row.told.arg(ageBefore + 1) : row.told;
-            statusBar.clearMessage();
+            if (row.refusedFirst.isEmpty())
+                statusBar.clearMessage();
+            else
+                QVERIFY2(statusBar.currentMessage().startsWith(QStringLiteral("Nothing was grown: ")),
+                         qPrintable(statusBar.currentMessage()));
+            QSignalSpy shown(&statusBar, &QStatusBar::messageChanged);
             std::string printed;
             {
                 const Deadline deadline(120, label.constData());
@@ -801,15 +829,25 @@ private slots:
                 }
                 printed = out.text();
             }
-            QVERIFY2(countOf(printed, "Number of internodes: ") == row.grown, label.constData());
+            const int ran = countOf(printed, "Number of internodes: ");
+            const bool toChance = !row.toldDuring.isEmpty();
+            QVERIFY2(toChance ? ran >= row.grown : ran == row.grown, label.constData());
             QCOMPARE(allTrees.size(), std::size_t{1});
-            QCOMPARE(allTrees.front()->age, (row.restarts ? 0 : ageBefore) + row.grown);
-            if (!row.restarts)
+            QCOMPARE(allTrees.front()->age, (row.restarts ? 0 : ageBefore) + ran);
+            if (!row.restarts && !toChance)
                 QCOMPARE(allTrees.front()->root->internodeCount > internodesBefore, row.grown > 0 && !row.headedBack);
-            if (told.isEmpty())
+            if (toChance) {
+                QStringList messages;
+                for (const QList<QVariant>& signal : shown)
+                    messages << signal.at(0).toString();
+                QVERIFY2(messages.contains(row.toldDuring), qPrintable(messages.join(QLatin1Char('\n'))));
+                QVERIFY2(!messages.join(QLatin1Char('\n')).contains(QStringLiteral("Nothing grew this iteration")),
+                         qPrintable(messages.join(QLatin1Char('\n'))));
+            } else if (told.isEmpty()) {
                 QCOMPARE(statusBar.currentMessage(), QString());
-            else
+            } else {
                 QVERIFY2(statusBar.currentMessage().contains(told), qPrintable(statusBar.currentMessage()));
+            }
             // Read whole in the status bar of a window at its default size
             // (the bar keeps a margin and its size grip).
             QVERIFY2(statusBar.fontMetrics().horizontalAdvance(statusBar.currentMessage()) <= statusBar.width() - 30,

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "model/growth.h"
+#include "model/growthcurve.h"
 #include "model/lightpass.h"
 #include "modelfixture.h"
 
@@ -356,12 +357,36 @@ TEST_F(Growth, AnIterationNoCurveCouldHelpRunsWhileACurveOfNothingIsRefused)
         GrowthRefusal refusal;
         EmptyIteration empty;
     };
+    // Each scene returns the tree whose growth and refusal the row watches.
     const auto grown = [] { return growTree(3); };
     const auto inFullShade = [] {
         Tree* tree = growTree(3);
         recording().light = 0.0f;
         lightAndAllocationPass();
         return tree;
+    };
+    // Cut back to its first internode, whose side bud is too old to gather
+    // light: the tree can no longer grow.
+    const auto cutLow = [] {
+        Tree* tree = growTree(3);
+        Internode* cut = nodeAt(tree, {0});
+        cut->UpdateEnvironment(true, false);
+        cut->Cut(tree->age);
+        lightAndAllocationPass();
+        return tree;
+    };
+    // The fixed model, chosen after the cut, gives that old bud its amount.
+    const auto cutLowThenTheFixedModel = [cutLow] {
+        Tree* tree = cutLow();
+        allocationModel = 0;
+        return tree;
+    };
+    const auto cutLowBesideAYoungTree = [cutLow] {
+        cutLow();
+        Tree* young = new Tree();
+        young->root->position.x = 1.0f;
+        allTrees.push_back(young);
+        return young;
     };
     const Row rows[] = {
         {"a tree in full shade", inFullShade, "", 3, GrowthRefusal::None, EmptyIteration::NoLight},
@@ -375,6 +400,14 @@ TEST_F(Growth, AnIterationNoCurveCouldHelpRunsWhileACurveOfNothingIsRefused)
         // The fixed model gives every bud its amount whatever the curve says.
         {"a grown tree under a curve of 0 and the fixed model", grown, "0", 0, GrowthRefusal::None,
          EmptyIteration::None},
+        // A tree that can no longer grow decides no refusal.
+        {"a young tree beside one cut low, under a curve below 0 only at the old tree's age", cutLowBesideAYoungTree,
+         "3-x", 3, GrowthRefusal::None, EmptyIteration::None},
+        {"those trees under a curve below 0 at both ages", cutLowBesideAYoungTree, "-x", 3,
+         GrowthRefusal::CurveNotPositive, EmptyIteration::None},
+        {"a lone tree cut low under a curve of 0", cutLow, "0", 3, GrowthRefusal::None, EmptyIteration::NoLight},
+        {"a tree cut low under a curve of nan and the fixed model", cutLowThenTheFixedModel, "sqrt(-1)", 3,
+         GrowthRefusal::CurveNotFinite, EmptyIteration::None},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -388,15 +421,20 @@ TEST_F(Growth, AnIterationNoCurveCouldHelpRunsWhileACurveOfNothingIsRefused)
             growthCurveExpression = row.curve;
         const int age = tree->age;
         const int internodes = takeCensus(tree->root).internodes;
+        std::vector<int> ages;
+        for (const Tree* each : allTrees)
+            ages.push_back(each->age);
 
         const GrowthOutcome outcome = simulationStep();
         EXPECT_EQ(outcome.refusal, row.refusal);
         EXPECT_EQ(outcome.empty, row.empty);
         if (row.refusal == GrowthRefusal::CurveNotPositive) {
-            EXPECT_EQ(outcome.curveValue, std::stod(row.curve));
+            bool compiled = false;
+            EXPECT_EQ(outcome.curveValue, evaluateGrowthCurve(row.curve, age + 1, compiled));
             EXPECT_EQ(outcome.curveAge, age + 1);
         }
-        EXPECT_EQ(tree->age, age + (outcome.grown() ? 1 : 0));
+        for (std::size_t i = 0; i < allTrees.size(); ++i)
+            EXPECT_EQ(allTrees[i]->age, ages[i] + (outcome.grown() ? 1 : 0));
         const int grew = takeCensus(tree->root).internodes - internodes;
         EXPECT_EQ(grew > 0, outcome.grown() && row.empty == EmptyIteration::None);
         growthCurveExpression = "40*tanh(0.2/(x-1))+2.0";

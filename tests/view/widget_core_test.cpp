@@ -11,6 +11,7 @@
 #include "model/internode.h"
 #include "model/parameters.h"
 #include "model/tree.h"
+#include "model/treewalk.h"
 #include "view/widgetrisanje.h"
 
 #include <gtest/gtest.h>
@@ -215,6 +216,7 @@ TEST(WidgetScene, WhyATreeDoesNotGrowIsToldInTheStatusBar)
     ASSERT_TRUE(widget.ready()) << widget.failure();
     const std::string savedCurve = growthCurveExpression;
     const float savedThreshold = sheddingThreshold;
+    const int savedModel = allocationModel;
     std::vector<QString> told;
     widget->statusMessageCallback = [&](const QString& text) { told.push_back(text); };
     struct Row {
@@ -224,6 +226,21 @@ TEST(WidgetScene, WhyATreeDoesNotGrowIsToldInTheStatusBar)
     };
     const QString overBudLimit =
         QStringLiteral("Nothing was grown: the curve gives a bud 20,000 units, over the limit of 10,000");
+    const QString noShareDrawn = QStringLiteral("Nothing grew this iteration: by chance no lit bud got a share");
+    const QString cannotGrow = QStringLiteral(
+        "A tree can no longer grow: none of its buds is young enough to gather light. Grow again starts anew");
+    // What a light pass can leave: no bud holds a share, and in full shade no
+    // bud gathers light either.
+    const auto withoutShares = [](bool inShade) {
+        for (Tree* tree : allTrees) {
+            walkPreOrder(tree->root, [inShade](Internode* node) {
+                node->KolicinaResources = 0.0f;
+                if (inShade)
+                    node->resourcesQ = 0.0f;
+                return !node->removed && !node->isBud;
+            });
+        }
+    };
     const Row rows[] = {
         {"20000", [](WidgetRisanje& w) { w.growOrRestart(false); }, {overBudLimit}},
         {"20000", [](WidgetRisanje& w) { w.growStep(); }, {overBudLimit}},
@@ -237,13 +254,40 @@ TEST(WidgetScene, WhyATreeDoesNotGrowIsToldInTheStatusBar)
              for (int i = 0; i < 2; ++i)
                  w.growOrRestart(false);
          },
-         {QStringLiteral("A tree can no longer grow: none of its buds is young enough to gather light. Grow again "
-                         "starts anew")}},
+         {cannotGrow}},
+        // An iteration that runs and grows nothing says why.
+        {"2",
+         [&](WidgetRisanje& w) {
+             w.growOrRestart(false);
+             withoutShares(true);
+             w.growOrRestart(false);
+         },
+         {QStringLiteral("Nothing grew this iteration: no bud gathers light")}},
+        {"2",
+         [&](WidgetRisanje& w) {
+             allocationModel = 1;
+             w.growOrRestart(false);
+             withoutShares(false);
+             w.growOrRestart(false);
+         },
+         {QStringLiteral("Nothing grew this iteration: the allocation model gave no lit bud a share")}},
+        // Two iterations without a share age the buds of the one that grew
+        // past gathering light.
+        {"2",
+         [&](WidgetRisanje& w) {
+             w.growOrRestart(false);
+             for (int iteration = 0; iteration < 2; ++iteration) {
+                 withoutShares(false);
+                 w.growOrRestart(false);
+             }
+         },
+         {noShareDrawn, noShareDrawn, cannotGrow}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.curve);
         growthCurveExpression = row.curve;
         sheddingThreshold = savedThreshold;
+        allocationModel = savedModel;
         StreamCapture out(std::cout);
         // The restart's light pass gives the root bud the curve's value.
         widget->growOrRestart(true);
@@ -253,6 +297,7 @@ TEST(WidgetScene, WhyATreeDoesNotGrowIsToldInTheStatusBar)
     }
     growthCurveExpression = savedCurve;
     sheddingThreshold = savedThreshold;
+    allocationModel = savedModel;
 }
 
 TEST(WidgetTextures, NineImagesWithTheirWrapModes)
