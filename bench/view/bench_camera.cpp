@@ -1,7 +1,8 @@
 // Camera commands in the main window, from the command until no frame is
 // pending: the top view from the tool bar and one arrow key on the view (at a
 // heading of 33 degrees, so that the step lands between the camera boxes'
-// steps and their write-back changes the camera). The scene is the program's
+// steps and their write-back changes the camera), also with a mark under the
+// still cursor that the key's frame reads anew. The scene is the program's
 // own start-up (seed 3, cone light model on the OpenCL device) grown 3 and 6
 // more times (about 12,000 and 93,000 branch points) in a view of 1024 x 768.
 // Reported: the time to the end of the command's last frame (manual time),
@@ -206,6 +207,28 @@ void BM_ArrowKey(benchmark::State& state)
         [](CameraScene& s) { QTest::keyClick(s.widget, Qt::Key_Left); });
 }
 
+// The arrow key with a mark under the still cursor, read anew for the frame
+// the key causes: the saw mark of the Cut mode (an id pick) or the length of
+// the Length mode (a depth pick, a pass over the whole scene).
+void BM_ArrowKeyUnderAMark(benchmark::State& state)
+{
+    const int mode = state.range(1) == 0 ? ModePruning : ModeLength;
+    state.SetLabel(mode == ModePruning ? "saw mark" : "length");
+    runCommand(
+        state,
+        [mode](CameraScene& s) {
+            s.widget->setMode(mode);
+            s.widget->resetView();
+            s.widget->camera.cameraRotationX = 33.0f;
+            s.widget->repaint();
+            const QPoint centre = s.widget->rect().center();
+            QTest::mouseMove(s.widget, centre + QPoint(1, 0));
+            QTest::mouseMove(s.widget, centre);
+        },
+        [](CameraScene& s) { QTest::keyClick(s.widget, Qt::Key_Left); });
+    cameraScene()->widget->setMode(ModePruning);
+}
+
 // The main window goes before the other files' benchmarks make their widget.
 void BM_CloseMainWindow(benchmark::State& state)
 {
@@ -225,6 +248,12 @@ const bool registered = [] {
             ->Unit(benchmark::kMillisecond)
             ->UseManualTime()
             ->Iterations(5);
+        for (int mark : {0, 1})
+            benchmark::RegisterBenchmark("BM_ArrowKeyUnderAMark", BM_ArrowKeyUnderAMark)
+                ->Args({iterations, mark})
+                ->Unit(benchmark::kMillisecond)
+                ->UseManualTime()
+                ->Iterations(5);
     }
     benchmark::RegisterBenchmark("BM_CloseMainWindow", BM_CloseMainWindow)->Iterations(1);
     return true;
